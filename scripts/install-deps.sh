@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs everything Corvanta needs to build, run and test on Debian 12.
+# Idempotent: packages already present are left alone. Needs root or sudo.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  clang-14 libclang-rt-14-dev clang-format clang-tidy
+  # Qt 6 and friends
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-websockets-dev qt6-multimedia-dev qt6-5compat-dev qt6-sensors-dev qt6-tools-dev
+  qcoro-qt6-dev libsodium-dev libqrencode-dev libzxing-dev libgl-dev
+  # QML run-time modules (separate packages that do not pull each other in)
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
+  qml6-module-qtquick-dialogs qml6-module-qtqml qml6-module-qtqml-models
+  qml6-module-qtqml-workerscript qml6-module-qt-labs-folderlistmodel
+  qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qttest
+  qml6-module-qtsensors qt6-qpa-plugins
+  # rendering, virtual display, fonts, sound tools
+  libgl1-mesa-dri xvfb xauth fonts-material-design-icons-iconfont fonts-noto-color-emoji sox
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev iproute2 util-linux curl
+  # cross syntax check of the Windows sources
+  g++-mingw-w64-x86-64-posix
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Node.js with npm runs the independent protocol peer in the tests. Machines that already have a
+# Node.js of their own keep it (Debian's npm package conflicts with such installs).
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
+fi

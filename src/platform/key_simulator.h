@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace corvanta::platform {
+
+// Presses single named keys (Return, Delete) in the focused application for remote input.
+class KeySimulator {
+public:
+    virtual ~KeySimulator() = default;
+
+    // Prepares the component; returns the error text when it cannot work on this machine.
+    virtual std::optional<QString> initialise() = 0;
+};
+
+}  // namespace corvanta::platform

@@ -1,0 +1,1 @@
+#include "linux_key_simulator.h"

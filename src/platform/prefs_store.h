@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QtGlobal>
+
+namespace corvanta::platform {
+
+// The per-user key-value preferences store: one text value per key for the state document, plus the
+// small boolean and integer keys of the screens.
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    virtual std::optional<QString> readString(const QString& key) const = 0;
+    virtual std::optional<bool> readBool(const QString& key) const = 0;
+    virtual std::optional<qint64> readInt(const QString& key) const = 0;
+
+    // Each write replaces the value atomically: after a crash or power loss the store holds either
+    // the old or the new value, never a torn one. A failed write returns false and leaves the old value.
+    virtual bool writeString(const QString& key, const QString& value) = 0;
+    virtual bool writeBool(const QString& key, bool value) = 0;
+    virtual bool writeInt(const QString& key, qint64 value) = 0;
+};
+
+}  // namespace corvanta::platform
