@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "action_result.h"
+#include "deck.h"
+#include "device.h"
+#include "permissions.h"
+#include "settings.h"
+
+namespace corvanta {
+
+// Everything the store keeps across runs: the content of the stored document.
+struct PersistedState {
+    QList<Deck> decks;
+    QString activeDeckId;
+    QList<Device> devices;
+    QList<ActionResult> activity;  // newest first
+    Permissions permissions;
+    Settings settings;
+
+    bool operator==(const PersistedState&) const = default;
+};
+
+}  // namespace corvanta

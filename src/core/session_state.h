@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+
+namespace corvanta {
+
+// The computer's current pairing code and when it expires (ms since the epoch).
+struct PairingCode {
+    QString code;
+    qint64 expiresAt = 0;
+    bool operator==(const PairingCode&) const = default;
+};
+
+// What the store knows about the running session and never stores: the link, live values, the
+// screen stream. The role's services write these fields and then notify the store's listeners.
+struct SessionState {
+    // "notPaired", "pairing", "connected", "reconnecting", "offline" or "failed".
+    QString connectionState = QStringLiteral("notPaired");
+    std::optional<PairingCode> pairingCode;
+    QHash<QString, QString> tileStates;  // phone: tile id → "running", "success", "failed", "default"
+    QMap<QString, QString> liveData;     // live values by key, such as "muteMic" → "true"
+    QString macName = QStringLiteral("PC/Mac");  // the computer's display name in either role
+    std::optional<QString> localIp;
+    std::optional<QString> macAddress;
+    int serverPort = 53117;
+    bool isScreenSharing = false;          // computer: the stream runs
+    bool remoteScreenShareActive = false;  // phone: the computer announced a stream
+    int screenSharePort = 53118;           // phone: port of the announced stream
+    std::optional<int> selectedDisplayId;
+    std::optional<QString> lastActiveApp;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,402 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/app_store.h"
+#include "core/mac_name.h"
+#include "core/role_services.h"
+#include "core/stored_document.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_secret_protector.h"
+
+using namespace corvanta;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kKey = QString::fromLatin1(kStateKey);
+
+// Role services that record what the store asks of them.
+class RecordingServices : public RoleServices {
+public:
+    explicit RecordingServices(QStringList& log) : m_log(log) {}
+    QCoro::Task<> start() override {
+        m_log << u"start"_s;
+        co_return;
+    }
+    void stateChanged() override { m_log << u"stateChanged"_s; }
+    QCoro::Task<> goOffline() override {
+        m_log << u"goOffline"_s;
+        co_return;
+    }
+    void dispose() override { m_log << u"dispose"_s; }
+
+private:
+    QStringList& m_log;
+};
+
+struct Fixture {
+    platform::FakePrefsStore prefs;
+    platform::FakeSecretProtector secrets;
+    std::unique_ptr<AppStore> store;
+
+    AppStore& start(bool isMac = true, AppStore::ServicesFactory services = {}) {
+        store = std::make_unique<AppStore>(isMac, AppStore::Platform{prefs, secrets}, std::move(services));
+        if (!QTest::qWaitFor([&] { return store->ready(); })) qFatal("store did not become ready");
+        return *store;
+    }
+    QJsonObject storedDocument() const {
+        return QJsonDocument::fromJson(prefs.readString(kKey).value_or(QString()).toUtf8()).object();
+    }
+    void storeDocument(const QByteArray& json) { prefs.values.insert(kKey, QString::fromUtf8(json)); }
+};
+
+QByteArray documentWith(const QByteArray& extra) {
+    return R"({"decks":[{"id":"deck_a","name":"A","icon":"code","tiles":[)"
+           R"({"id":"t1","label":"One","icon":"i","color":"c","actionType":"shell","position":0},)"
+           R"({"id":"t2","label":"Two","icon":"i","color":"c","actionType":"shell","position":1},)"
+           R"({"id":"t3","label":"Three","icon":"i","color":"c","actionType":"shell","position":2},)"
+           R"({"id":"t4","label":"Four","icon":"i","color":"c","actionType":"shell","position":3}]},)"
+           R"({"id":"deck_b","name":"B","icon":"code"},{"id":"deck_c","name":"C","icon":"code"}])" +
+           extra + "}";
+}
+
+QStringList deckNames(const AppStore& store) {
+    QStringList names;
+    for (const Deck& deck : store.decks()) names << deck.name;
+    return names;
+}
+
+}  // namespace
+
+class TestAppStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanMacName_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("windows name") << u"DESKTOP-AB12CD"_s << u"DESKTOP AB12CD"_s;
+        QTest::newRow("mdns suffix") << u"my_pc.local"_s << u"My Pc"_s;
+        QTest::newRow("localhost") << u"localhost"_s << u"Zarvo\u2019s PC"_s;
+        QTest::newRow("LOCALHOST") << u"LOCALHOST"_s << u"Zarvo\u2019s PC"_s;
+        QTest::newRow("only a suffix") << u".local"_s << u"Zarvo\u2019s PC"_s;
+        QTest::newRow("double hyphen") << u"a--b"_s << u"A  B"_s;
+        QTest::newRow("suffixes anywhere, case-sensitive") << u"box.home.lan.LAN"_s << u"Box.LAN"_s;
+    }
+    void cleanMacName() {
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(_cleanMacName(input), expected);
+    }
+
+    void firstStartCreatesStarterDecksAndSaves() {
+        qputenv("COMPUTERNAME", "DESKTOP-AB12CD");
+        Fixture f;
+        AppStore& store = f.start(true);
+        QCOMPARE(deckNames(store), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
+        QCOMPARE(store.activeDeckId(), store.decks().first().id);
+        QCOMPARE(store.decks().first().tiles.size(), 6);
+        QCOMPARE(store.decks().first().tiles.at(3).label, u"Export"_s);
+        QCOMPARE(store.decks().first().tiles.at(3).position, 3);
+        QVERIFY(store.decks().first().tiles.at(3).requiresConfirmation);
+        QCOMPARE(store.permissions(), Permissions::defaults());
+        QCOMPARE(store.settings().macName, u"DESKTOP AB12CD"_s);
+        QCOMPARE(store.macName(), u"PC/Mac"_s);
+        QCOMPARE(f.prefs.writeCount, 1);
+        const QJsonObject saved = f.storedDocument();
+        QCOMPARE(saved.value("decks"_L1).toArray().size(), 3);
+        QCOMPARE(saved.value("settings"_L1).toObject().value("macName"_L1).toString(), u"DESKTOP AB12CD"_s);
+        qunsetenv("COMPUTERNAME");
+
+        Fixture phone;
+        QCOMPARE(phone.start(false).settings().macName, u"My Mac"_s);
+    }
+
+    void unreadableDocumentsAreRepaired_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::newRow("not JSON") << QByteArray("{decks:");
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("decks an object") << QByteArray(R"({"decks":{}})");
+        QTest::newRow("decks missing") << QByteArray(R"({"devices":[]})");
+        QTest::newRow("second device without id")
+            << documentWith(R"(,"devices":[{"id":"dev_1","name":"P"},{"name":"Q"}])");
+        QTest::newRow("settings with a wrong type") << documentWith(R"(,"settings":{"soundFeedback":"yes"})");
+    }
+    void unreadableDocumentsAreRepaired() {
+        QFETCH(QByteArray, document);
+        Fixture f;
+        f.storeDocument(document);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error loading prefs: .+\n    while reading "_s));
+        AppStore& store = f.start();
+        QCOMPARE(deckNames(store), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
+        QCOMPARE(store.activeDeckId(), store.decks().first().id);
+        QCOMPARE(store.permissions(), Permissions::defaults());
+        QCOMPARE(store.settings(), Settings());
+        QCOMPARE(f.prefs.writeCount, 0);  // nothing is saved until the next change
+
+        store.renameDeck(store.decks().first().id, u"Mine"_s);
+        store.flushPendingSave();
+        QCOMPARE(f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
+                 u"Mine"_s);
+    }
+
+    void fieldsReadBeforeAFailureKeepTheirValues() {
+        Fixture f;
+        f.storeDocument(documentWith(R"(,"devices":[{"id":"dev_1","name":"Pixel"}],"activity":[{"id":"res_1"}])"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error loading prefs: "_s));
+        AppStore& store = f.start();
+        QCOMPARE(store.devices().size(), 1);  // read before the broken activity
+        QVERIFY(store.activity().isEmpty());
+        QCOMPARE(store.decks().first().name, u"Creator"_s);
+    }
+
+    void emptyDeckListLoadsStarterDecks() {
+        Fixture f;
+        f.storeDocument(R"({"decks":[],"activeDeckId":"gone","permissions":{"shell":"allowed","custom":"denied"}})");
+        AppStore& store = f.start();
+        QCOMPARE(deckNames(store), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
+        QCOMPARE(store.activeDeckId(), store.decks().first().id);
+        QCOMPARE(store.permissions().status(u"shell"_s), PermStatus::allowed);
+        QCOMPARE(store.permissions().status(u"custom"_s), PermStatus::denied);
+        QCOMPARE(store.permissions().status(u"camera"_s), PermStatus::ask);
+    }
+
+    void olderNamesAreMigratedAndSavedAtOnce() {
+        qputenv("COMPUTERNAME", "STUDIO-PC");
+        Fixture f;
+        f.storeDocument(documentWith(
+            R"(,"settings":{"phoneName":"My iPhone","macName":"Mac"},"devices":[)"
+            R"({"id":"d1","name":"iPhone","platform":"iphone","model":"iPhone 12"},)"
+            R"({"id":"d2","name":"Zarvos Phone","platform":"android"},)"
+            R"({"id":"d3","name":"My iPhone","platform":"phone"},)"
+            R"({"id":"d4","name":"Mac","platform":"mac","macAddress":"aa:bb"}])"));
+        AppStore& store = f.start(true);
+        qunsetenv("COMPUTERNAME");
+        QCOMPARE(f.prefs.writeCount, 1);
+        QCOMPARE(store.settings().phoneName, u"My Phone"_s);
+        QCOMPARE(store.settings().macName, u"STUDIO PC"_s);
+        QCOMPARE(store.macName(), u"STUDIO PC"_s);
+        const QList<Device>& devices = store.devices();
+        QCOMPARE(devices[0].name, u"My Phone"_s);
+        QCOMPARE(devices[0].model, std::optional<QString>(u"iPhone 12"_s));
+        QCOMPARE(devices[0].os, std::optional<QString>(u"OS"_s));
+        QCOMPARE(devices[1].name, u"My Phone"_s);
+        QCOMPARE(devices[1].model, std::optional<QString>(u"Phone"_s));
+        QCOMPARE(devices[2].name, u"My iPhone"_s);  // a current phone record keeps its name
+        QCOMPARE(devices[3].name, u"Zarvo\u2019s MacBook Pro"_s);
+        QCOMPARE(devices[3].macAddress, std::optional<QString>(u"aa:bb"_s));
+        QCOMPARE(devices[3].id, u"d4"_s);
+    }
+
+    void phoneTakesTheComputersNameFromItsDevice() {
+        Fixture f;
+        f.storeDocument(documentWith(
+            R"(,"settings":{"macName":"Desk"},"devices":[{"id":"d1","name":"Office","platform":"mac","macAddress":"11:22"}])"));
+        AppStore& store = f.start(false);
+        QCOMPARE(f.prefs.writeCount, 0);
+        QCOMPARE(store.macName(), u"Office"_s);
+        QCOMPARE(store.session().macAddress, std::optional<QString>(u"11:22"_s));
+    }
+
+    void deckOperations() {
+        Fixture f;
+        f.storeDocument(documentWith(R"(,"activeDeckId":"deck_b")"));
+        AppStore& store = f.start();
+        const qint64 before = store.decks()[0].updatedAt;
+
+        store.deleteTile(u"deck_a"_s, u"t2"_s);
+        QCOMPARE(store.decks()[0].tiles.size(), 3);
+        QCOMPARE(store.decks()[0].tiles[1].id, u"t3"_s);
+        QCOMPARE(store.decks()[0].tiles[2].position, 2);
+        QCOMPARE(store.decks()[0].updatedAt, before);
+
+        Tile extra = store.decks()[0].tiles[0].copyWith({.position = 99});
+        extra.id = u"t9"_s;
+        store.addTile(u"deck_a"_s, extra);
+        QCOMPARE(store.decks()[0].tiles.last().id, u"t9"_s);
+        QCOMPARE(store.decks()[0].tiles.last().position, 3);
+        QVERIFY(store.decks()[0].updatedAt >= before);
+
+        store.updateTile(u"deck_a"_s, extra.copyWith({.label = u"Nine"_s}));
+        QCOMPARE(store.decks()[0].tiles.last().label, u"Nine"_s);
+
+        store.renameDeck(u"deck_a"_s, QString());
+        QCOMPARE(store.decks()[0].name, u"Untitled"_s);
+        store.renameDeck(u"deck_a"_s, u"   "_s);
+        QCOMPARE(store.decks()[0].name, u"   "_s);
+
+        store.updateDeckTargetApp(u"deck_a"_s, u"Code.exe"_s);
+        store.updateDeckGridSize(u"deck_a"_s, 4);
+        store.updateDeckTheme(u"deck_a"_s, u"neon"_s);
+        QCOMPARE(store.decks()[0].targetApp, std::optional<QString>(u"Code.exe"_s));
+        QCOMPARE(store.decks()[0].gridSize, 4);
+        QCOMPARE(store.decks()[0].theme, u"neon"_s);
+
+        store.deleteDeck(u"deck_b"_s);  // the active one: the first remaining becomes active
+        QCOMPARE(deckNames(store), (QStringList{u"   "_s, u"C"_s}));
+        QCOMPARE(store.activeDeckId(), u"deck_a"_s);
+
+        store.setActiveDeck(u"nowhere"_s);  // not checked
+        QCOMPARE(store.activeDeckId(), u"nowhere"_s);
+        QCOMPARE(store.activeDeck()->id, u"deck_a"_s);
+
+        const Deck added = store.addDeck(u"New"_s);
+        QCOMPARE(added.icon, u"layers"_s);
+        QCOMPARE(added.gridSize, 2);
+        QCOMPARE(added.theme, u"default"_s);
+        QCOMPARE(store.activeDeckId(), added.id);
+    }
+
+    void unknownDeckChangesNothing() {
+        Fixture f;
+        AppStore& store = f.start();
+        const PersistedState before = store.persisted();
+        QSignalSpy notified(&store, &AppStore::stateChanged);
+        QVERIFY_THROWS_EXCEPTION(UnknownDeckError, store.renameDeck(u"deck_x"_s, u"X"_s));
+        QVERIFY_THROWS_EXCEPTION(UnknownDeckError, store.addTile(u"deck_x"_s, Tile{}));
+        QVERIFY_THROWS_EXCEPTION(UnknownDeckError, store.deleteTile(u"deck_x"_s, u"t"_s));
+        QVERIFY_THROWS_EXCEPTION(UnknownDeckError, store.updateDeckTheme(u"deck_x"_s, u"neon"_s));
+        QCOMPARE(store.persisted(), before);
+        QCOMPARE(notified.count(), 0);
+    }
+
+    void deletingTheOnlyDeckDoesNothing() {
+        Fixture f;
+        f.storeDocument(R"({"decks":[{"id":"solo","name":"Solo","icon":"code"}]})");
+        AppStore& store = f.start();
+        const int writesAfterLoad = f.prefs.writeCount;
+        QSignalSpy notified(&store, &AppStore::stateChanged);
+        store.deleteDeck(u"solo"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(store.decks().size(), 1);
+        QCOMPARE(notified.count(), 0);
+        QCOMPARE(f.prefs.writeCount, writesAfterLoad);
+    }
+
+    void changesInOneTurnAreWrittenOnceWithTheNewestState() {
+        Fixture f;
+        AppStore& store = f.start();
+        const int writesBefore = f.prefs.writeCount;
+        const QString deckId = store.decks().first().id;
+        for (int i = 0; i < 100; ++i) store.renameDeck(deckId, u"Name %1"_s.arg(i));
+        QCOMPARE(f.prefs.writeCount, writesBefore);
+        QTRY_COMPARE(f.prefs.writeCount, writesBefore + 1);
+        QCOMPARE(f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
+                 u"Name 99"_s);
+    }
+
+    void failedSaveKeepsMemoryAndOldDocument() {
+        Fixture f;
+        AppStore& store = f.start();
+        const QString oldDocument = *f.prefs.readString(kKey);
+        f.prefs.failWrites = true;
+        store.renameDeck(store.decks().first().id, u"Renamed"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving prefs: "_s));
+        store.flushPendingSave();
+        QCOMPARE(store.decks().first().name, u"Renamed"_s);
+        QCOMPARE(*f.prefs.readString(kKey), oldDocument);
+    }
+
+    void activityKeepsTheNewestSixty() {
+        Fixture f;
+        AppStore& store = f.start();
+        for (int i = 0; i < 61; ++i) store.prependActivity({.id = u"res_%1"_s.arg(i), .status = u"success"_s});
+        QCOMPARE(store.activity().size(), 60);
+        QCOMPARE(store.activity().first().id, u"res_60"_s);
+        QCOMPARE(store.activity().last().id, u"res_1"_s);
+        store.changed();
+        store.flushPendingSave();
+        QCOMPARE(f.storedDocument().value("activity"_L1).toArray().size(), 60);
+    }
+
+    void credentialsAreProtectedAtRestAndReadBack() {
+        Fixture f;
+        const QJsonObject webhookStep{{u"type"_s, u"webhook"_s},
+                                      {u"config"_s, QJsonObject{{u"headers"_s, u"{'Authorization':'Bearer s3cret'}"_s}}}};
+        f.storeDocument(R"({"decks":[{"id":"d","name":"D","icon":"home","tiles":[)"
+                        R"({"id":"ha","label":"Lamp","icon":"home","color":"amber","actionType":"smartHome",)"
+                        R"("actionConfig":{"smartHomeToken":"clear-token","smartHomeEntity":"light.desk"}},)"
+                        R"({"id":"m","label":"Macro","icon":"layers","color":"violet","actionType":"macro",)"
+                        R"("actionConfig":{"actions":[)" +
+                        QJsonDocument(webhookStep).toJson(QJsonDocument::Compact) + "]}}]}]}");
+        AppStore& store = f.start();
+        // Clear text from an older document reads as it is.
+        QCOMPARE(store.decks()[0].tiles[0].actionConfig.value("smartHomeToken"_L1).toString(), u"clear-token"_s);
+
+        store.changed();
+        store.flushPendingSave();
+        const QString saved = *f.prefs.readString(kKey);
+        QVERIFY(!saved.contains(u"clear-token"_s));
+        QVERIFY(!saved.contains(u"s3cret"_s));
+        QVERIFY(saved.contains(u"light.desk"_s));
+
+        Fixture reopened;
+        reopened.storeDocument(saved.toUtf8());
+        AppStore& again = reopened.start();
+        QCOMPARE(again.decks(), store.decks());
+
+        // When protection is impossible nothing is written rather than the clear text.
+        f.secrets.failProtect = true;
+        store.changed();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving prefs: could not protect"_s));
+        store.flushPendingSave();
+        QCOMPARE(*f.prefs.readString(kKey), saved);
+    }
+
+    void documentKeysInOrder() {
+        Fixture f;
+        AppStore& store = f.start();
+        const QByteArray text = f.prefs.readString(kKey)->toUtf8();
+        qsizetype last = -1;
+        for (const char* key : {"\"decks\":", "\"activeDeckId\":", "\"devices\":", "\"activity\":",
+                                "\"permissions\":", "\"settings\":"}) {
+            const qsizetype at = text.lastIndexOf(key);  // top-level keys follow every nested one
+            QVERIFY2(at > last, key);
+            last = at;
+        }
+        QVERIFY(text.contains(R"("permissions":{"openApp":"allowed","openUrl":"allowed","shortcut":"allowed",)"
+                              R"("shell":"ask","snippet":"allowed","media":"allowed","microphone":"ask",)"
+                              R"("camera":"ask","meeting":"allowed"})"));
+        Q_UNUSED(store);
+    }
+
+    void servicesStartBeforeReadyAndHearEveryChange() {
+        QStringList log;
+        Fixture f;
+        AppStore& store = f.start(true, [&](AppStore&) { return std::make_unique<RecordingServices>(log); });
+        QCOMPARE(log, QStringList{u"start"_s});
+        store.addDeck(u"X"_s);
+        QCOMPARE(log.last(), u"stateChanged"_s);
+
+        QSignalSpy notified(&store, &AppStore::stateChanged);
+        store.setMacOffline();
+        QTRY_COMPARE(store.connectionState(), u"offline"_s);
+        QVERIFY(log.contains(u"goOffline"_s));
+        QCOMPARE(notified.count(), 1);
+
+        store.dispose();
+        QCOMPARE(log.last(), u"dispose"_s);
+        store.changed();  // listeners are released: no more notifications
+        QCOMPARE(notified.count(), 1);
+    }
+
+    void notificationDuringAFrameWaitsForItsEnd() {
+        Fixture f;
+        AppStore& store = f.start();
+        QSignalSpy notified(&store, &AppStore::stateChanged);
+        store.beginFrameBuild();
+        store.notifyListeners();
+        store.notifyListeners();
+        QCOMPARE(notified.count(), 0);
+        store.endFrameBuild();
+        QCOMPARE(notified.count(), 1);
+        store.notifyListeners();
+        QCOMPARE(notified.count(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStore)
+#include "tst_app_store.moc"
