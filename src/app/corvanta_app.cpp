@@ -1,0 +1,117 @@
+#include "corvanta_app.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMenu>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app_paths.h"
+#include "core/app_store.h"
+#include "platform_services.h"
+
+// The QML module is a static plugin linked into the program.
+Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta {
+
+namespace {
+constexpr QSize kWindowSize(900, 720);
+constexpr int kShutdownGraceMs = 200;
+}  // namespace
+
+CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent)
+    : QObject(parent),
+      m_isMac(isMac),
+      m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets})) {
+    if (m_isMac) _initTray();
+}
+
+CorvantaApp::~CorvantaApp() {
+    m_engine.reset();
+    if (m_store) m_store->dispose();
+}
+
+void CorvantaApp::show() {
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+    m_engine->setInitialProperties({{u"store"_s, QVariant::fromValue(m_store.get())}});
+    m_engine->load(QUrl(u"qrc:/Corvanta/AppRoot.qml"_s));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!m_window) qFatal("The root window could not be created");
+    const QString iconPath = assetPath(u"assets/app_icon.png"_s);
+    const QIcon icon(iconPath);
+    if (icon.isNull()) qWarning().noquote() << u"Window icon not found: "_s + iconPath;
+    m_window->setIcon(icon);
+    if (m_isMac) m_window->installEventFilter(this);  // prevent-close: the close button shuts down
+    // Sized and shown once the window is ready, like a window manager's ready-to-show callback.
+    QTimer::singleShot(0, this, &CorvantaApp::applyWindowOptions);
+}
+
+void CorvantaApp::applyWindowOptions() {
+    if (!m_window) return;
+    m_window->setWindowStates(Qt::WindowNoState);  // leaves full screen, maximised and minimised
+    m_window->resize(kWindowSize);
+    m_window->setMinimumSize(kWindowSize);
+    m_window->show();
+    m_window->requestActivate();
+}
+
+void CorvantaApp::showWindow() {
+    if (!m_window) return;
+    if (m_window->windowStates() & Qt::WindowMinimized) m_window->setWindowStates(Qt::WindowNoState);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+bool CorvantaApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Close) {
+        event->ignore();
+        _shutdown();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CorvantaApp::_initTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        qInfo().noquote() << u"No system tray on this desktop: running without a tray entry"_s;
+        return;
+    }
+    m_trayMenu = std::make_unique<QMenu>();
+    QAction* status = m_trayMenu->addAction(u"\U0001F534 Not connected"_s);
+    status->setEnabled(false);
+    m_trayMenu->addSeparator();
+    connect(m_trayMenu->addAction(u"Show Corvanta"_s), &QAction::triggered, this, &CorvantaApp::showWindow);
+    connect(m_trayMenu->addAction(u"Quit Corvanta"_s), &QAction::triggered, this, &CorvantaApp::_shutdown);
+
+    m_tray = new QSystemTrayIcon(QIcon(assetPath(u"assets/app_icon.png"_s)), this);
+    m_tray->setToolTip(u"Corvanta"_s);
+    m_tray->setContextMenu(m_trayMenu.get());
+    m_tray->show();
+}
+
+void CorvantaApp::_shutdown() {
+    if (m_shuttingDown) return;
+    m_shuttingDown = true;
+    if (m_isMac) m_store->setMacOffline();  // not awaited: it gets the grace period and no more
+    QTimer::singleShot(kShutdownGraceMs, this, [this] {
+        m_store->flushPendingSave();
+        if (m_tray) {
+            m_tray->hide();
+            delete m_tray;
+            m_tray = nullptr;
+        }
+        QCoreApplication::exit(0);
+    });
+}
+
+}  // namespace corvanta

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+
+class QQmlApplicationEngine;
+class QSystemTrayIcon;
+class QMenu;
+
+namespace corvanta {
+
+class AppStore;
+struct PlatformServices;
+
+// The root of the program: owns the store, the window and, on the computer, the tray. Closing the
+// window or choosing "Quit Corvanta" shuts the computer role down in order.
+class CorvantaApp : public QObject {
+    Q_OBJECT
+
+public:
+    CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent = nullptr);
+    ~CorvantaApp() override;
+
+    bool isMac() const { return m_isMac; }
+    AppStore& store() const { return *m_store; }
+    QQuickWindow* window() const { return m_window; }
+    QSystemTrayIcon* tray() const { return m_tray; }
+
+    // Loads the root component and shows the window sized and focused.
+    void show();
+    // Brings the window forward, restoring it first when minimised.
+    void showWindow();
+    // The orderly shutdown: the computer goes offline (not awaited), 200 ms later the tray goes and
+    // the event loop ends with exit status 0.
+    void _shutdown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyWindowOptions();
+    void _initTray();
+
+    const bool m_isMac;
+    std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    QSystemTrayIcon* m_tray = nullptr;
+    std::unique_ptr<QMenu> m_trayMenu;
+    bool m_shuttingDown = false;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,32 @@
+#include "platform_services.h"
+
+#include "platform/common/ini_prefs_store.h"
+
+#ifdef Q_OS_WIN
+#include "platform/win/dpapi_secret_protector.h"
+#include "platform/win/run_key_auto_start.h"
+#include "platform/win/win_key_simulator.h"
+#else
+#include "platform/linux/linux_key_simulator.h"
+#include "platform/linux/sodium_secret_protector.h"
+#include "platform/linux/xdg_auto_start.h"
+#endif
+
+namespace corvanta {
+
+PlatformServices makePlatformServices() {
+    PlatformServices services;
+    services.prefs = std::make_unique<platform::IniPrefsStore>();
+#ifdef Q_OS_WIN
+    services.secrets = std::make_unique<platform::DpapiSecretProtector>();
+    services.autoStart = std::make_unique<platform::RunKeyAutoStart>();
+    services.keys = std::make_unique<platform::WinKeySimulator>();
+#else
+    services.secrets = std::make_unique<platform::SodiumSecretProtector>();
+    services.autoStart = std::make_unique<platform::XdgAutoStart>();
+    services.keys = std::make_unique<platform::LinuxKeySimulator>();
+#endif
+    return services;
+}
+
+}  // namespace corvanta

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/auto_start.h"
+#include "platform/key_simulator.h"
+#include "platform/prefs_store.h"
+#include "platform/secret_protector.h"
+
+namespace corvanta {
+
+// The platform implementations for the machine the program runs on, chosen in this one place.
+struct PlatformServices {
+    std::unique_ptr<platform::PrefsStore> prefs;
+    std::unique_ptr<platform::SecretProtector> secrets;
+    std::unique_ptr<platform::AutoStart> autoStart;
+    std::unique_ptr<platform::KeySimulator> keys;
+};
+
+PlatformServices makePlatformServices();
+
+}  // namespace corvanta

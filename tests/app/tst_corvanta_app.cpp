@@ -1,0 +1,102 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "core/app_store.h"
+#include "corvanta_app.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_secret_protector.h"
+#include "platform_services.h"
+
+using namespace corvanta;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PlatformServices fakePlatform() {
+    PlatformServices platform;
+    platform.prefs = std::make_unique<platform::FakePrefsStore>();
+    platform.secrets = std::make_unique<platform::FakeSecretProtector>();
+    return platform;
+}
+
+// Searches the visual tree: items made by a Loader are its visual children, not its QObject children.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* face(QQuickWindow* window, const char* name) {
+    return findItem(window->contentItem(), QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TestCorvantaApp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowShowsLoadingThenReadyFace_data() {
+        QTest::addColumn<bool>("isMac");
+        QTest::newRow("companion") << true;
+        QTest::newRow("phone") << false;
+    }
+    void windowShowsLoadingThenReadyFace() {
+        QFETCH(bool, isMac);
+        PlatformServices platform = fakePlatform();
+        CorvantaApp app(isMac, platform);
+        app.show();
+        QQuickWindow* window = app.window();
+        QVERIFY(window);
+        QCOMPARE(window->title(), u"Corvanta"_s);
+        QVERIFY(face(window, "loadingFace"));  // the store loads on the next turn of the event loop
+
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->size(), QSize(900, 720));
+        QCOMPARE(window->minimumSize(), QSize(900, 720));
+        QTRY_VERIFY(face(window, "readyFace"));
+        QVERIFY(app.store().ready());
+        QCOMPARE(app.store().isMac(), isMac);
+    }
+
+    void closingTheCompanionWindowShutsDownInOrder() {
+        PlatformServices platform = fakePlatform();
+        auto* prefs = static_cast<platform::FakePrefsStore*>(platform.prefs.get());
+        CorvantaApp app(true, platform);
+        app.show();
+        QTRY_VERIFY(app.store().ready());
+        QTRY_VERIFY(app.window()->isVisible());
+
+        app.store().renameDeck(app.store().decks().first().id, u"Renamed"_s);  // save still pending
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, [&] { loop.exit(99); });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!app.window()->close());  // prevent-close: the close event starts the shutdown instead
+        QVERIFY(app.window()->isVisible());
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(clock.elapsed() >= 200);
+        QCOMPARE(app.store().connectionState(), u"offline"_s);
+        QVERIFY(prefs->readString(u"corvanta.v1"_s)->contains(u"Renamed"_s));
+    }
+
+    void phoneWindowClosesNormally() {
+        PlatformServices platform = fakePlatform();
+        CorvantaApp app(false, platform);
+        app.show();
+        QTRY_VERIFY(app.window()->isVisible());
+        QVERIFY(app.window()->close());
+        QVERIFY(!app.window()->isVisible());
+        QVERIFY(!app.tray());
+    }
+};
+
+QTEST_MAIN(TestCorvantaApp)
+#include "tst_corvanta_app.moc"
