@@ -136,6 +136,11 @@ QCoro::Task<> AppStore::setMacOffline() {
     notifyListeners();
 }
 
+QCoro::Task<std::optional<QByteArray>> AppStore::getAppIcon(const QString& appPath) {
+    if (!m_services) co_return std::nullopt;
+    co_return co_await m_services->fetchAppIcon(appPath);
+}
+
 void AppStore::dispose() {
     if (m_disposed) return;
     flushPendingSave();

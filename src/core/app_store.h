@@ -102,6 +102,9 @@ public:
     void beginFrameBuild();
     void endFrameBuild();
 
+    // An application's icon bytes from the role's services, or none when there are none.
+    QCoro::Task<std::optional<QByteArray>> getAppIcon(const QString& appPath);
+
     // Stops the stream, the server and the beacon, then shows the computer as offline.
     QCoro::Task<> setMacOffline();
     // Writes a save that is still waiting for the end of this event-loop turn.

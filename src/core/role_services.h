@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
+#include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QString>
 
 namespace corvanta {
 
@@ -20,6 +24,9 @@ public:
     virtual QCoro::Task<> goOffline() = 0;
     // Cancels timers and stops every service without waiting.
     virtual void dispose() = 0;
+    // The bytes of an application's icon file (computer: looked up locally; phone: asked of the
+    // computer while connected), or none.
+    virtual QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) = 0;
 };
 
 }  // namespace corvanta

@@ -32,6 +32,10 @@ public:
         co_return;
     }
     void dispose() override { m_log << u"dispose"_s; }
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override {
+        m_log << u"icon "_s + appPath;
+        co_return QByteArray("png");
+    }
 
 private:
     QStringList& m_log;
@@ -376,6 +380,11 @@ private slots:
         QTRY_COMPARE(store.connectionState(), u"offline"_s);
         QVERIFY(log.contains(u"goOffline"_s));
         QCOMPARE(notified.count(), 1);
+
+        QByteArray icon;
+        [&]() -> QCoro::Task<> { icon = (co_await store.getAppIcon(u"C:/x.lnk"_s)).value_or(QByteArray()); }();
+        QTRY_COMPARE(icon, QByteArray("png"));
+        QCOMPARE(log.last(), u"icon C:/x.lnk"_s);
 
         store.dispose();
         QCOMPARE(log.last(), u"dispose"_s);
