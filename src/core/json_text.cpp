@@ -9,9 +9,10 @@ namespace corvanta {
 
 namespace {
 
-void appendEscaped(QByteArray& out, const QString& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.append('"');
+constexpr char kHex[] = "0123456789abcdef";
+
+// Appends text that holds no lone surrogate, escaping what JSON requires.
+void appendUtf8Escaped(QByteArray& out, QStringView text) {
     const QByteArray utf8 = text.toUtf8();
     const char* begin = utf8.constData();
     const char* run = begin;  // start of the pending stretch that needs no escaping
@@ -36,6 +37,28 @@ void appendEscaped(QByteArray& out, const QString& text) {
         }
     }
     out.append(run, end - run);
+}
+
+void appendEscaped(QByteArray& out, const QString& text) {
+    out.append('"');
+    // UTF-8 has no form for a lone surrogate (text read from a "\udc00" escape can hold one), so it is
+    // written as a \u escape, as Qt's own writer does, and reads back as the same code unit.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i].unicode();
+        if (!QChar::isSurrogate(unit)) continue;
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        appendUtf8Escaped(out, QStringView(text).sliced(start, i - start));
+        out.append("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4) out.append(kHex[(unit >> shift) & 0xF]);
+        start = i + 1;
+    }
+    appendUtf8Escaped(out, QStringView(text).sliced(start));
     out.append('"');
 }
 

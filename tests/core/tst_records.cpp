@@ -221,6 +221,27 @@ private slots:
         QCOMPARE(parsed.object().value("big"_L1).toInteger(), qint64(9007199254740993));
         QVERIFY(text.contains("\\u0007"));
     }
+
+    // Text read from "\udc00"-style escapes can hold surrogates without their partner. They must be
+    // written so that they read back unchanged, or every save alters such a label or name.
+    void jsonTextKeepsLoneSurrogates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lone low") << u"AA:BB:\xDC00" u"EE"_s;
+        QTest::newRow("lone high at the end") << u"x\xD800"_s;
+        QTest::newRow("pair in the wrong order") << u"\xDE00\xD83D"_s;
+        QTest::newRow("high before a non-surrogate") << u"\xD83D" u"a\"\n"_s;
+        QTest::newRow("valid pair") << u"\xD83D\xDE00"_s;
+    }
+    void jsonTextKeepsLoneSurrogates() {
+        QFETCH(QString, text);
+        QCborMap map;
+        map.insert(u"t"_s, text);
+        const QByteArray written = toJsonText(map);
+        QCOMPARE(QJsonDocument::fromJson(written).object().value("t"_L1).toString(), text);
+        QJsonObject object;
+        object.insert("t"_L1, text);
+        QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecords)
