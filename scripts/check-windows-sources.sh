@@ -20,6 +20,7 @@ flags=(
   -DQT_NO_NARROWING_CONVERSIONS_IN_CONNECT -DQT_USE_QSTRINGBUILDER
   # -isystem as CMake passes imported targets: warnings inside Qt's headers are not ours to fix
   -isystem "$qt_include" -isystem "$qt_include/QtCore" -isystem /usr/lib/x86_64-linux-gnu/qt6/mkspecs/linux-g++
+  -isystem /usr/include/qcoro6 -isystem /usr/include/qcoro6/qcoro -isystem /usr/include/qcoro6/QCoro -fcoroutines
   -I"$root/src"
 )
 

@@ -381,9 +381,7 @@ private slots:
         QVERIFY(log.contains(u"goOffline"_s));
         QCOMPARE(notified.count(), 1);
 
-        QByteArray icon;
-        [&]() -> QCoro::Task<> { icon = (co_await store.getAppIcon(u"C:/x.lnk"_s)).value_or(QByteArray()); }();
-        QTRY_COMPARE(icon, QByteArray("png"));
+        QCOMPARE(QCoro::waitFor(store.getAppIcon(u"C:/x.lnk"_s)), std::optional<QByteArray>("png"));
         QCOMPARE(log.last(), u"icon C:/x.lnk"_s);
 
         store.dispose();

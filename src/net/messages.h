@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+// The messages of the phone–computer link, read once into typed values. Field defaults follow the
+// protocol: a missing or null field takes its default, text fields accept any JSON value in its text
+// form, and a field of the wrong kind (object, list, integer, number) drops the whole message.
+namespace corvanta::net {
+
+// ---- sent by the phone, handled by the computer ----
+
+struct PairRequest {
+    QString code;
+    QJsonObject device;
+};
+struct Ping {};
+struct RunRequest {
+    QString requestId;
+    QJsonObject tile;
+};
+struct GetAppIconRequest {
+    QString requestId;
+    QString appPath;
+};
+struct RequestSync {};
+struct RequestScreenShare {};
+struct StopScreenShare {};
+
+// Pointer, scroll, text and shortcut input. Only the fields of its type are meaningful.
+struct RemoteInput {
+    QString type;  // "remoteClick", "remoteMoveRelative", …
+    double x = 0.5;
+    double y = 0.5;
+    double dx = 0;
+    double dy = 0;
+    int button = 0;                     // "remoteClick": 1 right, anything else left
+    QString buttonName = QStringLiteral("left");    // "remoteClickExt"
+    QString text;                       // "remoteText"
+    QString shortcut;                   // "remoteShortcut"
+};
+
+using PhoneMessage = std::variant<PairRequest, Ping, RunRequest, GetAppIconRequest, RequestSync, RequestScreenShare,
+                                  StopScreenShare, RemoteInput>;
+
+// ---- sent by the computer, handled by the phone ----
+
+struct Hello {
+    std::optional<QString> name;
+    std::optional<QString> macAddress;
+};
+struct PairResult {
+    bool ok = false;  // only the boolean true counts
+    std::optional<QString> error;
+    std::optional<QString> name;
+    std::optional<QString> macAddress;
+};
+struct DeckSync {
+    QJsonArray decks;
+    QString activeDeckId;
+};
+struct RunResult {
+    QString requestId;
+    QString tileId;
+    QString status = QStringLiteral("failed");
+    QString message;
+};
+struct AppIconResult {
+    QString requestId;
+    QString appPath;
+    std::optional<QByteArray> iconBytes;  // none for null or text that is not Base64
+};
+struct ForceDeck {
+    QString deckId;
+};
+struct LiveData {
+    QMap<QString, QString> values;
+};
+struct ScreenShareStarted {
+    int port = 53118;
+    int width = 1920;
+    int height = 1080;
+};
+struct ScreenShareStopped {};
+struct Pong {};
+
+using MacMessage = std::variant<Hello, PairResult, DeckSync, RunResult, AppIconResult, ForceDeck, LiveData,
+                                ScreenShareStarted, ScreenShareStopped, Pong, Ping>;
+
+}  // namespace corvanta::net

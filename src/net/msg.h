@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QList>
+#include <QString>
+
+#include "core/deck.h"
+
+// Builders of the common messages, each with its fields in protocol order.
+namespace corvanta::net::Msg {
+
+QCborMap hello(const QString& name, const std::optional<QString>& macAddress);
+QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
+                    const std::optional<QString>& macAddress);
+QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId);
+QCborMap result(const QString& requestId, const QString& tileId, const QString& status, const QString& message);
+QCborMap screenShareStarted(int port, int width, int height);
+QCborMap screenShareStopped();
+QCborMap pong();
+QCborMap pair(const QString& code, const QCborMap& device);
+QCborMap requestSync();
+QCborMap run(const QString& requestId, const QCborMap& tile);
+QCborMap requestScreenShare();
+QCborMap stopScreenShare();
+QCborMap remoteClick(int button, double x, double y);
+QCborMap remoteText(const QString& text);
+
+// The text of one frame.
+QString encode(const QCborMap& message);
+
+}  // namespace corvanta::net::Msg

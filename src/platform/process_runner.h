@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+namespace corvanta::platform {
+
+// The outcome of a short-lived child process.
+struct ProcessResult {
+    std::optional<QString> startError;  // set when the program could not be started at all
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QByteArray standardError;
+
+    bool started() const { return !startError; }
+    bool succeeded() const { return !startError && exitCode == 0; }
+};
+
+// Runs programs with an argument list, never through a command interpreter of our own, without
+// blocking the event loop.
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+
+    virtual QCoro::Task<ProcessResult> run(const QString& program, const QStringList& arguments) = 0;
+    // Starts a program whose outcome nobody waits for.
+    virtual void startDetached(const QString& program, const QStringList& arguments) = 0;
+};
+
+}  // namespace corvanta::platform

@@ -1,0 +1,103 @@
+#include <QTest>
+
+#include "net/message_reader.h"
+#include "net/msg.h"
+
+using namespace corvanta;
+using namespace corvanta::net;
+using namespace Qt::StringLiterals;
+
+class TestProtocol : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framesThatAreIgnored_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("not JSON") << u"hello"_s;
+        QTest::newRow("a list") << u"[{\"type\":\"ping\"}]"_s;
+        QTest::newRow("no type") << u"{\"requestId\":\"1\"}"_s;
+        QTest::newRow("type not a text") << u"{\"type\":7}"_s;
+        QTest::newRow("unknown type") << u"{\"type\":\"selfDestruct\"}"_s;
+        QTest::newRow("tile not an object") << u"{\"type\":\"run\",\"requestId\":\"1\",\"tile\":[]}"_s;
+        QTest::newRow("device not an object") << u"{\"type\":\"pair\",\"code\":\"123456\",\"device\":\"x\"}"_s;
+        QTest::newRow("click button fractional") << u"{\"type\":\"remoteClick\",\"button\":0.5}"_s;
+        QTest::newRow("move x a text") << u"{\"type\":\"remoteMove\",\"x\":\"0.1\"}"_s;
+        QTest::newRow("a computer's message") << u"{\"type\":\"hello\",\"mac\":{}}"_s;
+    }
+    void framesThatAreIgnored() {
+        QFETCH(QString, frame);
+        QVERIFY(!readPhoneMessage(frame));
+    }
+
+    void phoneMessagesWithDefaults() {
+        const auto run = readPhoneMessage(u"{\"type\":\"run\",\"requestId\":17}"_s);
+        QVERIFY(run && std::holds_alternative<RunRequest>(*run));
+        QCOMPARE(std::get<RunRequest>(*run).requestId, u"17"_s);
+        QVERIFY(std::get<RunRequest>(*run).tile.isEmpty());
+
+        const auto pair = readPhoneMessage(u"{\"type\":\"pair\"}"_s);
+        QCOMPARE(std::get<PairRequest>(*pair).code, QString());
+
+        const auto click = readPhoneMessage(u"{\"type\":\"remoteClick\"}"_s);
+        const RemoteInput& input = std::get<RemoteInput>(*click);
+        QCOMPARE(input.type, u"remoteClick"_s);
+        QCOMPARE(input.x, 0.5);
+        QCOMPARE(input.y, 0.5);
+        QCOMPARE(input.button, 0);
+
+        const auto ext = readPhoneMessage(u"{\"type\":\"remoteClickExt\"}"_s);
+        QCOMPARE(std::get<RemoteInput>(*ext).buttonName, u"left"_s);
+        const auto scroll = readPhoneMessage(u"{\"type\":\"remoteScrollExt\",\"dx\":1.5,\"dy\":-3}"_s);
+        QCOMPARE(std::get<RemoteInput>(*scroll).dy, -3.0);
+        QVERIFY(std::holds_alternative<Ping>(*readPhoneMessage(u"{\"type\":\"ping\"}"_s)));
+    }
+
+    void computerMessagesOnThePhone() {
+        const auto result = readMacMessage(u"{\"type\":\"result\",\"requestId\":\"9\"}"_s);
+        QCOMPARE(std::get<RunResult>(*result).status, u"failed"_s);
+        QCOMPARE(std::get<RunResult>(*result).message, QString());
+
+        const auto pairText = readMacMessage(u"{\"type\":\"pairResult\",\"ok\":\"true\"}"_s);
+        QCOMPARE(std::get<PairResult>(*pairText).ok, false);
+        const auto pairOk = readMacMessage(u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"}}"_s);
+        QCOMPARE(std::get<PairResult>(*pairOk).ok, true);
+        QCOMPARE(std::get<PairResult>(*pairOk).name, std::optional<QString>(u"Desk"_s));
+
+        const auto share = readMacMessage(u"{\"type\":\"screenShareStarted\"}"_s);
+        QCOMPARE(std::get<ScreenShareStarted>(*share).port, 53118);
+        QCOMPARE(std::get<ScreenShareStarted>(*share).width, 1920);
+
+        QVERIFY(!readMacMessage(u"{\"type\":\"liveData\",\"data\":[1]}"_s));
+        const auto live = readMacMessage(u"{\"type\":\"liveData\",\"data\":{\"statCpu\":12,\"muteMic\":true}}"_s);
+        QCOMPARE(std::get<LiveData>(*live).values.value(u"statCpu"_s), u"12"_s);
+        QCOMPARE(std::get<LiveData>(*live).values.value(u"muteMic"_s), u"true"_s);
+
+        QVERIFY(!readMacMessage(u"{\"type\":\"deckSync\",\"decks\":{}}"_s));
+        const auto sync = readMacMessage(u"{\"type\":\"deckSync\",\"decks\":[]}"_s);
+        QCOMPARE(std::get<DeckSync>(*sync).activeDeckId, QString());
+
+        const auto icon = readMacMessage(u"{\"type\":\"appIconResult\",\"requestId\":\"1_icon\",\"iconBytes\":\"%%%\"}"_s);
+        QVERIFY(!std::get<AppIconResult>(*icon).iconBytes);
+        const auto png = readMacMessage(u"{\"type\":\"appIconResult\",\"iconBytes\":\"iVBORw==\"}"_s);
+        QCOMPARE(std::get<AppIconResult>(*png).iconBytes, std::optional<QByteArray>(QByteArray("\x89PNG")));
+    }
+
+    void buildersWriteFieldsInOrder() {
+        QCOMPARE(Msg::encode(Msg::hello(u"Desk"_s, std::nullopt)), u"{\"type\":\"hello\",\"mac\":{\"name\":\"Desk\"}}"_s);
+        QCOMPARE(Msg::encode(Msg::pairResult(false, u"That code expired."_s, u"Desk"_s, u"aa:bb"_s)),
+                 u"{\"type\":\"pairResult\",\"ok\":false,\"error\":\"That code expired.\","
+                 u"\"mac\":{\"name\":\"Desk\",\"macAddress\":\"aa:bb\"}}"_s);
+        QCOMPARE(Msg::encode(Msg::pairResult(true, std::nullopt, u"Desk"_s, std::nullopt)),
+                 u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"}}"_s);
+        QCOMPARE(Msg::encode(Msg::result(u"1"_s, u"t"_s, u"success"_s, u"Done"_s)),
+                 u"{\"type\":\"result\",\"requestId\":\"1\",\"tileId\":\"t\",\"status\":\"success\",\"message\":\"Done\"}"_s);
+        QCOMPARE(Msg::encode(Msg::remoteClick(1, 0.25, 1)),
+                 u"{\"type\":\"remoteClick\",\"x\":0.25,\"y\":1,\"button\":1}"_s);
+        QCOMPARE(Msg::encode(Msg::screenShareStarted(5000, 800, 600)),
+                 u"{\"type\":\"screenShareStarted\",\"port\":5000,\"width\":800,\"height\":600}"_s);
+        QCOMPARE(Msg::encode(Msg::deckSync({}, u"deck_1"_s)), u"{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"deck_1\"}"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProtocol)
+#include "tst_protocol.moc"
