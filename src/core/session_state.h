@@ -15,6 +15,13 @@ struct PairingCode {
     bool operator==(const PairingCode&) const = default;
 };
 
+// A computer announced by a discovery beacon: its name and the sender's IPv4 address.
+struct FoundMac {
+    QString name;
+    QString host;
+    bool operator==(const FoundMac&) const = default;
+};
+
 // What the store knows about the running session and never stores: the link, live values, the
 // screen stream. The role's services write these fields and then notify the store's listeners.
 struct SessionState {
@@ -27,6 +34,7 @@ struct SessionState {
     std::optional<QString> localIp;
     std::optional<QString> macAddress;
     int serverPort = 53117;
+    std::optional<FoundMac> foundMac;  // phone: the last computer heard announcing itself
     bool isScreenSharing = false;          // computer: the stream runs
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream
     int screenSharePort = 53118;           // phone: port of the announced stream
