@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QObject>
+#include <QTimer>
+
+namespace corvanta::net {
+
+// One awaited answer of the link: it is answered at most once, or given up when its time limit
+// passes. The waiter holds it by shared pointer, so it outlives the map it was registered in and
+// the client that registered it; a time-out therefore always resumes the waiter.
+template <typename T>
+class PendingReply {
+public:
+    PendingReply() : m_timer(new QTimer) {
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { wake(); });
+    }
+    ~PendingReply() {
+        // The timer may be the one whose time-out is resuming the waiter right now.
+        m_timer->disconnect();
+        m_timer->deleteLater();
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+
+    // Stores the answer and resumes the waiter; an answer after the first or after the time-out is
+    // ignored.
+    void answer(T value) {
+        if (m_value || m_expired) return;
+        m_value = std::move(value);
+        wake();
+    }
+
+    // co_await reply.wait(limit): the answer, or none when the limit passed first.
+    auto wait(std::chrono::milliseconds limit) { return Awaiter{this, limit}; }
+
+private:
+    struct Awaiter {
+        PendingReply* reply;
+        std::chrono::milliseconds limit;
+        bool await_ready() const noexcept { return reply->m_value.has_value() || reply->m_expired; }
+        void await_suspend(std::coroutine_handle<> waiter) {
+            reply->m_waiter = waiter;
+            reply->m_timer->start(limit);
+        }
+        std::optional<T> await_resume() { return reply->m_value; }
+    };
+
+    void wake() {
+        m_timer->stop();
+        if (!m_value) m_expired = true;
+        // The resumed waiter may drop the last reference to this object: touch nothing afterwards.
+        if (auto waiter = std::exchange(m_waiter, {})) waiter.resume();
+    }
+
+    QTimer* m_timer;
+    std::optional<T> m_value;
+    bool m_expired = false;
+    std::coroutine_handle<> m_waiter;
+};
+
+template <typename T>
+using PendingReplyPtr = std::shared_ptr<PendingReply<T>>;
+
+}  // namespace corvanta::net

@@ -1,0 +1,248 @@
+#include "phone_client.h"
+
+#include <QNetworkProxy>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <variant>
+
+#include "message_reader.h"
+#include "msg.h"
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::net {
+
+namespace {
+
+const QString kDefaultMacName = u"PC/Mac"_s;
+
+template <typename T>
+PendingReplyPtr<T> takeReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& requestId) {
+    return pending.take(requestId);
+}
+
+// Removes the entry only when it is still this reply; a newer request may have taken the id.
+template <typename T>
+void dropReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& requestId, const PendingReplyPtr<T>& reply) {
+    const auto it = pending.constFind(requestId);
+    if (it != pending.constEnd() && *it == reply) pending.erase(it);
+}
+
+}  // namespace
+
+PhoneClient::PhoneClient(Callbacks callbacks, Limits limits)
+    : m_callbacks(std::move(callbacks)), m_limits(limits), m_name(kDefaultMacName) {}
+
+PhoneClient::~PhoneClient() {
+    // Waiters resumed from here see the client gone and touch nothing of it.
+    m_alive.reset();
+    if (m_opening) std::exchange(m_opening, {})->answer(false);
+    if (QWebSocket* socket = m_socket) {
+        forget(socket);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+bool PhoneClient::isConnected() const { return m_socket && m_open; }
+
+bool PhoneClient::isPaired() const { return isConnected() && m_paired; }
+
+QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap device, QString host, quint16 port) {
+    const std::weak_ptr<int> alive = m_alive;
+    const PairOutcome unreachable{false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port),
+                                 kDefaultMacName, std::nullopt};
+    co_await disconnect();
+    if (alive.expired()) co_return unreachable;
+
+    auto* socket = new QWebSocket;
+    socket->setProxy(QNetworkProxy::NoProxy);
+    m_socket = socket;
+    m_open = false;
+    m_paired = false;
+    const auto opening = std::make_shared<PendingReply<bool>>();
+    m_opening = opening;
+    // Listen before opening: the greeting can arrive in the same read as the handshake's answer.
+    m_subscription = QList<QMetaObject::Connection>{
+        QObject::connect(socket, &QWebSocket::connected, socket,
+                         [this, socket] {
+                             if (socket == m_socket && m_opening) m_opening->answer(true);
+                         }),
+        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                         [this, socket](const QString& frame) { onFrame(socket, frame); }),
+        QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] { onDone(socket); }),
+        QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket] { onDone(socket); }),
+    };
+    QUrl url;
+    url.setScheme(u"ws"_s);
+    url.setHost(host);
+    url.setPort(port);
+    socket->open(url);
+
+    const bool opened = (co_await opening->wait(m_limits.connect)).value_or(false);
+    if (alive.expired()) co_return unreachable;
+    if (m_opening == opening) m_opening.reset();
+    if (!opened || m_socket != socket) {
+        if (m_socket == socket) {
+            forget(socket);
+            socket->abort();
+            socket->deleteLater();
+        }
+        co_return unreachable;
+    }
+    m_open = true;
+
+    const auto pairing = std::make_shared<PendingReply<PairOutcome>>();
+    m_pendingPair = pairing;
+    send(Msg::pair(code, device));
+    const std::optional<PairOutcome> answer = co_await pairing->wait(m_limits.pair);
+    if (answer) co_return *answer;
+    if (!alive.expired() && m_pendingPair == pairing) m_pendingPair.reset();
+    co_return PairOutcome{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s, kDefaultMacName,
+                         std::nullopt};
+}
+
+QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile) {
+    if (!isConnected()) co_return RunOutcome{u"Not connected to the PC/Mac"_s, u"offline"_s};
+    const std::weak_ptr<int> alive = m_alive;
+    const QString requestId = nextRequestId();
+    const auto reply = std::make_shared<PendingReply<RunOutcome>>();
+    m_pendingRuns.insert(requestId, reply);
+    send(Msg::run(requestId, tile));
+    const std::optional<RunOutcome> answer = co_await reply->wait(m_limits.run);
+    if (answer) co_return *answer;
+    if (!alive.expired()) dropReply(m_pendingRuns, requestId, reply);
+    co_return RunOutcome{u"Timed out waiting for the PC/Mac"_s, u"failed"_s};
+}
+
+QCoro::Task<std::optional<QByteArray>> PhoneClient::fetchAppIcon(QString appPath) {
+    if (!isConnected()) co_return std::nullopt;
+    const std::weak_ptr<int> alive = m_alive;
+    const QString requestId = nextRequestId() + u"_icon"_s;
+    const auto reply = std::make_shared<PendingReply<std::optional<QByteArray>>>();
+    m_pendingIcons.insert(requestId, reply);
+    QCborMap request;
+    request.insert(u"type"_s, u"getAppIcon"_s);
+    request.insert(u"requestId"_s, requestId);
+    request.insert(u"appPath"_s, appPath);
+    send(request);
+    const auto answer = co_await reply->wait(m_limits.icon);
+    if (answer) co_return *answer;
+    if (!alive.expired()) dropReply(m_pendingIcons, requestId, reply);
+    co_return std::nullopt;
+}
+
+void PhoneClient::sendRequestSync() { send(Msg::requestSync()); }
+
+void PhoneClient::send(const QCborMap& message) {
+    if (isConnected()) m_socket->sendTextMessage(Msg::encode(message));
+}
+
+QCoro::Task<> PhoneClient::disconnect() {
+    QWebSocket* socket = m_socket;
+    if (!socket) co_return;
+    forget(socket);
+    // A connection still opening ends now; its pairing answers as unreachable.
+    if (m_opening) std::exchange(m_opening, {})->answer(false);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
+        co_return;
+    }
+    // From here on only the socket is touched: the client may be gone when the close completes.
+    const auto closed = std::make_shared<PendingReply<bool>>();
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [closed] { closed->answer(true); });
+    socket->close(QWebSocketProtocol::CloseCodeNormal);
+    // A computer that never completes the closing handshake does not hold the phone up for long.
+    if (socket->state() != QAbstractSocket::UnconnectedState) co_await closed->wait(m_limits.connect);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void PhoneClient::forget(QWebSocket* socket) {
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscription)) QObject::disconnect(connection);
+    m_subscription.clear();
+    if (m_socket == socket) {
+        m_socket = nullptr;
+        m_open = false;
+        m_paired = false;
+    }
+}
+
+void PhoneClient::onFrame(QWebSocket* socket, const QString& frame) {
+    if (socket != m_socket) return;
+    const std::optional<MacMessage> message = readMacMessage(frame);
+    if (!message) return;
+    std::visit([this](const auto& m) { handle(m); }, *message);
+}
+
+void PhoneClient::onDone(QWebSocket* socket) {
+    if (socket != m_socket) return;
+    if (!m_open) {
+        // Still opening: the opening coroutine cleans up and answers the pairing.
+        if (m_opening) std::exchange(m_opening, {})->answer(false);
+        return;
+    }
+    forget(socket);
+    socket->deleteLater();
+    if (m_callbacks.onDisconnected) m_callbacks.onDisconnected();
+}
+
+void PhoneClient::handle(const Hello& message) {
+    m_name = message.name.value_or(kDefaultMacName);
+    if (m_callbacks.onHello) m_callbacks.onHello(m_name, message.macAddress);
+}
+
+void PhoneClient::handle(const PairResult& message) {
+    if (message.name) m_name = *message.name;
+    if (!m_pendingPair) return;
+    if (message.ok) m_paired = true;
+    std::exchange(m_pendingPair, {})->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress});
+}
+
+void PhoneClient::handle(const DeckSync& message) {
+    if (m_callbacks.onDeckSync) m_callbacks.onDeckSync(message.decks, message.activeDeckId);
+}
+
+void PhoneClient::handle(const RunResult& message) {
+    if (const auto reply = takeReply(m_pendingRuns, message.requestId))
+        reply->answer(RunOutcome{message.message, message.status});
+}
+
+void PhoneClient::handle(const AppIconResult& message) {
+    if (const auto reply = takeReply(m_pendingIcons, message.requestId)) reply->answer(message.iconBytes);
+}
+
+void PhoneClient::handle(const ForceDeck& message) {
+    if (m_callbacks.onForceDeck) m_callbacks.onForceDeck(message.deckId);
+}
+
+void PhoneClient::handle(const LiveData& message) {
+    if (m_callbacks.onLiveData) m_callbacks.onLiveData(message.values);
+}
+
+void PhoneClient::handle(const ScreenShareStarted& message) {
+    if (m_callbacks.onScreenShareStarted) m_callbacks.onScreenShareStarted(message.port, message.width, message.height);
+}
+
+void PhoneClient::handle(const ScreenShareStopped&) {
+    if (m_callbacks.onScreenShareStopped) m_callbacks.onScreenShareStopped();
+}
+
+void PhoneClient::handle(const Pong&) {}
+
+void PhoneClient::handle(const Ping&) { send(Msg::pong()); }
+
+QString PhoneClient::nextRequestId() {
+    // Microseconds since the epoch, kept strictly increasing so that two requests in the same
+    // microsecond (or across a clock step back) never share an id and steal each other's answer.
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    m_lastRequestMicros = std::max(now, m_lastRequestMicros + 1);
+    return QString::number(m_lastRequestMicros);
+}
+
+}  // namespace corvanta::net

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include "messages.h"
+#include "pending_reply.h"
+
+class QWebSocket;
+
+namespace corvanta::net {
+
+// The computer's answer to a pairing, or the client's own failure.
+struct PairOutcome {
+    bool ok = false;
+    std::optional<QString> error;
+    QString macName;
+    std::optional<QString> macAddress;
+    bool operator==(const PairOutcome&) const = default;
+};
+
+// The outcome of one run: the message to show and "success", "failed" or "offline".
+struct RunOutcome {
+    QString message;
+    QString status;
+    bool operator==(const RunOutcome&) const = default;
+};
+
+// How long the client waits: for the connection to open, and for each kind of answer.
+struct PhoneClientLimits {
+    std::chrono::milliseconds connect{6000};
+    std::chrono::milliseconds pair{8000};
+    std::chrono::milliseconds run{12000};
+    std::chrono::milliseconds icon{5000};
+};
+
+// The phone's end of the link: opens the connection to the computer, pairs on it, sends requests,
+// matches the answers to waiting requests by request id, and hands the computer's announcements to
+// its callbacks. It never reconnects on its own; a new connection always starts with a pairing.
+class PhoneClient {
+public:
+    using Limits = PhoneClientLimits;
+    struct Callbacks {
+        std::function<void(const QString& name, const std::optional<QString>& macAddress)> onHello;
+        std::function<void()> onDisconnected;
+        std::function<void(const QJsonArray& decks, const QString& activeDeckId)> onDeckSync;
+        std::function<void(const QString& deckId)> onForceDeck;
+        std::function<void(const QMap<QString, QString>& values)> onLiveData;
+        std::function<void(int port, int width, int height)> onScreenShareStarted;
+        std::function<void()> onScreenShareStopped;
+    };
+
+    explicit PhoneClient(Callbacks callbacks, Limits limits = {});
+    ~PhoneClient();
+    PhoneClient(const PhoneClient&) = delete;
+    PhoneClient& operator=(const PhoneClient&) = delete;
+
+    // Closes any connection, opens one to ws://host:port and pairs on it with the code.
+    QCoro::Task<PairOutcome> connectAndPair(QString code, QCborMap device, QString host, quint16 port);
+    // Sends "run" with the tile's JSON form and waits for its "result".
+    QCoro::Task<RunOutcome> runTile(QCborMap tile);
+    // The icon bytes of a program or shortcut on the computer, or none.
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(QString appPath);
+    void sendRequestSync();
+    // Closes the connection normally. Waiting requests end by their time-outs.
+    QCoro::Task<> disconnect();
+    // Sends one message when a connection is open; otherwise drops it.
+    void send(const QCborMap& message);
+
+    // A connection is open (paired or not).
+    bool isConnected() const;
+    // A connection is open and a pairing on it succeeded.
+    bool isPaired() const;
+    // The computer's name as last announced ("PC/Mac" until then).
+    QString macName() const { return m_name; }
+    const Limits& limits() const { return m_limits; }
+
+private:
+    void onFrame(QWebSocket* socket, const QString& frame);
+    void onDone(QWebSocket* socket);
+    void handle(const Hello& message);
+    void handle(const PairResult& message);
+    void handle(const DeckSync& message);
+    void handle(const RunResult& message);
+    void handle(const AppIconResult& message);
+    void handle(const ForceDeck& message);
+    void handle(const LiveData& message);
+    void handle(const ScreenShareStarted& message);
+    void handle(const ScreenShareStopped& message);
+    void handle(const Pong& message);
+    void handle(const Ping& message);
+    // Detaches the socket from the client; the caller closes and releases it.
+    void forget(QWebSocket* socket);
+    QString nextRequestId();
+
+    Callbacks m_callbacks;
+    Limits m_limits;
+    QWebSocket* m_socket = nullptr;
+    QList<QMetaObject::Connection> m_subscription;
+    PendingReplyPtr<bool> m_opening;  // the connection being opened
+    bool m_open = false;
+    bool m_paired = false;
+    QString m_name;
+    QHash<QString, PendingReplyPtr<RunOutcome>> m_pendingRuns;
+    QHash<QString, PendingReplyPtr<std::optional<QByteArray>>> m_pendingIcons;
+    PendingReplyPtr<PairOutcome> m_pendingPair;
+    qint64 m_lastRequestMicros = 0;
+    // Coroutines that outlive the client see it expired and touch nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace corvanta::net

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWebSocketProtocol>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace corvanta::testing {
+
+// A scripted stand-in for the computer's host server on 127.0.0.1 with a port of the system's
+// choice. It greets, answers pairing and sync requests as told, records every frame it receives,
+// and leaves runs and icon requests to the test unless told to answer them.
+class FakeMacServer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class PairReply { accept, refuse, silent };
+
+    FakeMacServer();
+    ~FakeMacServer() override;
+
+    quint16 port() const;
+
+    // Behaviour, read at the moment it is needed.
+    bool greet = true;
+    QString name = QStringLiteral("Desk");
+    std::optional<QString> macAddress;
+    PairReply pairReply = PairReply::accept;
+    QString refusal = QStringLiteral("Code didn\u2019t match.");
+    // The frame sent in answer to "requestSync"; none sends nothing.
+    std::optional<QString> syncFrame = QStringLiteral("{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"\"}");
+    // Answer every "run" at once with "success" and "Ran <label>".
+    bool answerRuns = false;
+
+    // Every text frame received, in order, and the messages among them.
+    QStringList frames;
+    QList<QJsonObject> messages(const QString& type = {}) const;
+    int connectionCount() const { return int(m_sockets.size()); }
+    // The close code of the last connection the phone closed, if any.
+    std::optional<QWebSocketProtocol::CloseCode> lastCloseCode;
+
+    // To every open connection.
+    void sendText(const QString& frame);
+    void sendBinary(const QByteArray& frame);
+    void closeConnections();
+
+signals:
+    void messageReceived(const QJsonObject& message);
+
+private:
+    void onConnection();
+    void onText(QWebSocket* socket, const QString& frame);
+
+    QWebSocketServer* m_server;
+    QList<QWebSocket*> m_sockets;
+};
+
+}  // namespace corvanta::testing
