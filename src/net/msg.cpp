@@ -104,6 +104,16 @@ QCborMap remoteText(const QString& text) {
     return message;
 }
 
+QCborMap appIconResult(const QString& requestId, const QString& appPath,
+                       const std::optional<QByteArray>& iconBytes) {
+    QCborMap message = typed(u"appIconResult"_s);
+    message.insert(u"requestId"_s, requestId);
+    message.insert(u"appPath"_s, appPath);
+    message.insert(u"iconBytes"_s,
+                   iconBytes ? QCborValue(QString::fromLatin1(iconBytes->toBase64())) : QCborValue(nullptr));
+    return message;
+}
+
 QString encode(const QCborMap& message) { return QString::fromUtf8(toJsonText(message)); }
 
 }  // namespace corvanta::net::Msg

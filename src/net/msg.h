@@ -27,6 +27,9 @@ QCborMap requestScreenShare();
 QCborMap stopScreenShare();
 QCborMap remoteClick(int button, double x, double y);
 QCborMap remoteText(const QString& text);
+// The answer to "getAppIcon": the bytes as Base64 text, or null when there is no icon.
+QCborMap appIconResult(const QString& requestId, const QString& appPath,
+                       const std::optional<QByteArray>& iconBytes);
 
 // The text of one frame.
 QString encode(const QCborMap& message);

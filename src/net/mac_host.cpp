@@ -1,0 +1,223 @@
+#include "mac_host.h"
+
+#include <QDebug>
+#include <QRandomGenerator>
+
+#include "core/action_config.h"
+#include "core/app_store.h"
+#include "msg.h"
+#include "platform/network_info.h"
+#include "platform/process_runner.h"
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::net {
+
+const QString MacHost::kHardwareAddressCommand =
+    u"(Get-NetAdapter | Where-Object { $_.Status -eq \"Up\" } | Select-Object -First 1).MacAddress"_s;
+
+namespace {
+
+// A field read as its text form; `fallback` when it is missing or null.
+std::optional<QString> textField(const QJsonObject& object, QLatin1StringView key) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull()) return std::nullopt;
+    return textForm(value);
+}
+
+bool isUsableAddress(const std::optional<QString>& address) {
+    return address && !address->isEmpty() && *address != u"0.0.0.0"_s && *address != u"127.0.0.1"_s &&
+           *address != u"null"_s;
+}
+
+}  // namespace
+
+MacHost::MacHost(AppStore& store, Platform platform, Hooks hooks, Options options)
+    : m_store(store), m_platform(platform), m_hooks(std::move(hooks)), m_options(std::move(options)) {
+    m_pairingTimer.setSingleShot(true);
+    // The code stays stored when it expires; the screens only need to be told.
+    connect(&m_pairingTimer, &QTimer::timeout, this, [this] { m_store.notifyListeners(); });
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_hooks.pollActiveApp) m_hooks.pollActiveApp();
+    });
+}
+
+MacHost::~MacHost() {
+    dispose();
+}
+
+QCoro::Task<> MacHost::start() {
+    startMacServices();  // not awaited: the store is ready while the network starts
+    co_return;
+}
+
+QCoro::Task<> MacHost::startMacServices() {
+    QPointer<MacHost> self(this);
+    SessionState& session = m_store.session();
+
+    const QStringList arguments{u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s,
+                                kHardwareAddressCommand};
+    const platform::ProcessResult hardware = co_await m_platform.processes.run(u"powershell"_s, arguments);
+    if (!self || m_disposed) co_return;
+    if (hardware.succeeded()) session.macAddress = QString::fromUtf8(hardware.standardOutput).trimmed();
+
+    MacServer::Callbacks callbacks;
+    callbacks.onConnectionChanged = [this](bool connected, const std::optional<QString>&) {
+        connectionChanged(connected);
+    };
+    callbacks.onPair = [this](const QString& code, const QJsonObject& device) {
+        return handlePair(code, device);
+    };
+    callbacks.onRun = [this](const QJsonObject& tile) { return handleRun(tile); };
+    callbacks.onRequestSync = [this](MacServer::ConnectionId connection) { sendDecksTo(connection); };
+    callbacks.onScreenShareRequest = [this](bool start) {
+        if (m_hooks.screenShare) m_hooks.screenShare(start);
+    };
+    callbacks.onRemoteInput = [this](const RemoteInput& input) {
+        if (m_hooks.remoteInput) m_hooks.remoteInput(input);
+    };
+    callbacks.onGetAppIcon = [this](const QString& appPath) { return fetchAppIcon(appPath); };
+    delete m_server;
+    m_server = new MacServer(session.macAddress, m_store.settings().macName, std::move(callbacks),
+                             m_options.limits, this);
+
+    if (const std::optional<quint16> port = m_server->start(m_options.ports, m_options.bindAddress)) {
+        session.serverPort = *port;
+        qInfo().noquote() << u"Host server listening on port "_s + QString::number(*port);
+        delete m_advertiser;
+        m_advertiser = new DiscoveryAdvertiser(m_store.settings().macName, *port, m_options.beaconTarget,
+                                               m_options.beaconInterval, this);
+        if (!m_advertiser->start())
+            qWarning().noquote() << u"PC server failed: "_s + m_advertiser->errorString();
+    } else {
+        qWarning().noquote() << u"PC server failed: "_s + m_server->errorString();
+    }
+
+    chooseLocalAddress();
+
+    m_pollTimer.start(m_options.pollInterval);
+    m_store.notifyListeners();
+    emit servicesStarted();
+}
+
+void MacHost::chooseLocalAddress() {
+    SessionState& session = m_store.session();
+    session.localIp = m_platform.network.wifiAddress();
+    if (isUsableAddress(session.localIp)) return;
+
+    const std::optional<QList<platform::NetworkInterfaceInfo>> interfaces = m_platform.network.interfaces();
+    if (!interfaces) return;
+    // A private-range address is the likeliest to be reachable from a phone on the same network.
+    const auto firstAddress =
+        [&](const std::function<bool(const QString&)>& accept) -> std::optional<QString> {
+        for (const auto& interface : *interfaces) {
+            for (const auto& address : interface.addresses) {
+                if (!address.loopback && accept(address.text)) return address.text;
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<QString> chosen = firstAddress([](const QString& text) {
+        return text.startsWith(u"192.168."_s) || text.startsWith(u"10."_s) || text.startsWith(u"172."_s);
+    });
+    if (!chosen) chosen = firstAddress([](const QString& text) { return !text.isEmpty(); });
+    if (chosen) session.localIp = chosen;
+}
+
+void MacHost::generatePairingCode() {
+    const quint32 number = QRandomGenerator::system()->bounded(100000u, 1000000u);
+    m_store.session().pairingCode =
+        PairingCode{QString::number(number), m_options.clock() + m_options.pairingLifetime.count()};
+    m_wrongAttempts = 0;
+    m_pairingTimer.start(m_options.pairingLifetime);
+    m_store.notifyListeners();
+}
+
+MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObject& device) {
+    SessionState& session = m_store.session();
+    if (!session.pairingCode) return {false, u"No active code on the PC."_s};
+    if (m_options.clock() > session.pairingCode->expiresAt) return {false, u"That code expired."_s};
+    if (code.trimmed() != session.pairingCode->code) {
+        // Six digits fall to guessing if the attempts are not limited.
+        if (++m_wrongAttempts >= kMaxWrongAttempts) {
+            session.pairingCode.reset();
+            m_pairingTimer.stop();
+            m_store.notifyListeners();
+        }
+        return {false, u"Code didn’t match."_s};
+    }
+
+    const qint64 now = m_options.clock();
+    Device record;
+    record.id = uid(u"dev"_s);
+    record.name = textField(device, "name"_L1).value_or(u"Phone"_s);
+    record.platform = textField(device, "platform"_L1).value_or(u"phone"_s);
+    record.trusted = true;
+    record.pairedAt = now;
+    record.lastSeenAt = now;
+    record.model = textField(device, "model"_L1);
+    record.os = textField(device, "os"_L1);
+
+    QList<Device> devices = m_store.devices();
+    devices.removeIf([&](const Device& d) { return d.name == record.name && d.platform == record.platform; });
+    devices.prepend(record);
+    m_store.replaceDevices(std::move(devices));
+
+    session.pairingCode.reset();  // a code pairs once
+    session.connectionState = u"connected"_s;
+    m_store.changed();
+    return {true, std::nullopt};
+}
+
+void MacHost::connectionChanged(bool connected) {
+    if (m_disposed) return;
+    SessionState& session = m_store.session();
+    if (connected) {
+        session.connectionState = u"connected"_s;
+    } else {
+        session.connectionState = m_store.devices().isEmpty() ? u"notPaired"_s : u"offline"_s;
+    }
+    m_store.notifyListeners();
+}
+
+QString MacHost::deckSyncText() const {
+    return Msg::encode(Msg::deckSync(m_store.decks(), m_store.activeDeckId()));
+}
+
+void MacHost::sendDecksTo(MacServer::ConnectionId connection) {
+    if (m_server) m_server->sendTo(connection, deckSyncText());
+}
+
+void MacHost::stateChanged() {
+    if (m_disposed || !m_server || m_server->pairedCount() == 0) return;
+    m_server->broadcast(deckSyncText());
+}
+
+QCoro::Task<MacServer::RunOutcome> MacHost::handleRun(QJsonObject tile) {
+    if (m_hooks.run) co_return co_await m_hooks.run(tile);
+    co_return MacServer::RunOutcome{u"This action isn’t available on this computer yet."_s, u"failed"_s,
+                                    textField(tile, "id"_L1).value_or(QString())};
+}
+
+QCoro::Task<std::optional<QByteArray>> MacHost::fetchAppIcon(const QString& appPath) {
+    if (!m_hooks.appIcon) co_return std::nullopt;
+    co_return co_await m_hooks.appIcon(appPath);
+}
+
+QCoro::Task<> MacHost::goOffline() {
+    QPointer<MacHost> self(this);
+    if (m_advertiser) m_advertiser->stop();
+    if (m_server) co_await m_server->stop();
+    if (!self) co_return;
+}
+
+void MacHost::dispose() {
+    if (m_disposed) return;
+    m_disposed = true;
+    m_pairingTimer.stop();
+    m_pollTimer.stop();
+    if (m_server) m_server->abort();
+    if (m_advertiser) m_advertiser->stop();
+}
+
+}  // namespace corvanta::net

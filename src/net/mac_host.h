@@ -1,0 +1,117 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "core/ids.h"
+#include "core/role_services.h"
+#include "discovery_advertiser.h"
+#include "mac_server.h"
+
+namespace corvanta {
+class AppStore;
+namespace platform {
+class NetworkInfo;
+class ProcessRunner;
+}  // namespace platform
+}  // namespace corvanta
+
+namespace corvanta::net {
+
+// Where and how fast the computer's network side works; tests bind loopback and inject a clock.
+struct MacHostOptions {
+    QList<quint16> ports{MacServer::kDefaultPort, 0};
+    QHostAddress bindAddress{QHostAddress::AnyIPv4};
+    UdpTarget beaconTarget = DiscoveryAdvertiser::defaultTarget();
+    std::chrono::milliseconds beaconInterval{1000};
+    std::chrono::milliseconds pollInterval{2000};
+    std::chrono::milliseconds pairingLifetime{90000};
+    std::function<qint64()> clock = [] { return _now(); };
+    MacServerLimits limits;
+};
+
+// The computer role's network side: learns the hardware and local addresses, runs the host server
+// and the beacon, keeps the pairing code, and reports connections and pairings to the store.
+class MacHost : public QObject, public RoleServices {
+    Q_OBJECT
+
+public:
+    struct Platform {
+        platform::ProcessRunner& processes;
+        platform::NetworkInfo& network;
+    };
+
+    // What the rest of the computer does with requests from a phone. Unset hooks: a run answers that
+    // the action is not available, an icon lookup finds none, input and screen-share requests and the
+    // foreground poll do nothing.
+    struct Hooks {
+        std::function<QCoro::Task<MacServer::RunOutcome>(const QJsonObject& tile)> run;
+        std::function<void(const RemoteInput& input)> remoteInput;
+        std::function<void(bool start)> screenShare;
+        std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> appIcon;
+        std::function<void()> pollActiveApp;
+    };
+
+    using Options = MacHostOptions;
+
+    // Wrong codes a pairing code survives; the last of them clears it.
+    static constexpr int kMaxWrongAttempts = 5;
+    static const QString kHardwareAddressCommand;
+
+    MacHost(AppStore& store, Platform platform, Hooks hooks = {}, Options options = {});
+    ~MacHost() override;
+
+    // Starts startMacServices in the background: the store becomes ready without waiting for it.
+    QCoro::Task<> start() override;
+    // Sends the decks to every paired phone.
+    void stateChanged() override;
+    // Closes every connection and the server, and stops the beacon.
+    QCoro::Task<> goOffline() override;
+    void dispose() override;
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
+
+    // Hardware address, server, beacon, local address, foreground poll; then notifies.
+    QCoro::Task<> startMacServices();
+
+    // A new six-digit code that lives pairingLifetime, replacing any earlier one.
+    void generatePairingCode();
+    // Checks a phone's code and records the phone; called for every "pair" request.
+    MacServer::PairOutcome handlePair(const QString& code, const QJsonObject& device);
+
+    MacServer* server() const { return m_server; }
+    DiscoveryAdvertiser* advertiser() const { return m_advertiser; }
+    const QTimer& pairingTimer() const { return m_pairingTimer; }
+    const QTimer& pollTimer() const { return m_pollTimer; }
+
+signals:
+    // startMacServices has run to its end.
+    void servicesStarted();
+
+private:
+    void chooseLocalAddress();
+    void connectionChanged(bool connected);
+    void sendDecksTo(MacServer::ConnectionId connection);
+    QString deckSyncText() const;
+    QCoro::Task<MacServer::RunOutcome> handleRun(QJsonObject tile);
+
+    AppStore& m_store;
+    Platform m_platform;
+    Hooks m_hooks;
+    Options m_options;
+
+    QPointer<MacServer> m_server;
+    QPointer<DiscoveryAdvertiser> m_advertiser;
+    QTimer m_pairingTimer;
+    QTimer m_pollTimer;
+    int m_wrongAttempts = 0;
+    bool m_disposed = false;
+};
+
+}  // namespace corvanta::net

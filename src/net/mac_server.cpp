@@ -1,0 +1,371 @@
+#include "mac_server.h"
+
+#include <algorithm>
+
+#include <QCoroSignal>
+#include <QDebug>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include "core/action_config.h"
+#include "http_head.h"
+#include "message_reader.h"
+#include "msg.h"
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::net {
+
+namespace {
+
+constexpr auto kCloseWait = std::chrono::milliseconds(1000);
+
+// Everything but "pair" and "ping" needs a connection that has paired.
+bool needsPairing(const PhoneMessage& message) {
+    return !std::holds_alternative<PairRequest>(message) && !std::holds_alternative<Ping>(message);
+}
+
+}  // namespace
+
+struct MacServer::Client {
+    ConnectionId id = 0;
+    QWebSocket* socket = nullptr;  // owned by the server; deleted later when the client is dropped
+    QTimer* idle = nullptr;        // runs while the connection has not paired
+    bool paired = false;
+};
+
+MacServer::MacServer(std::optional<QString> macAddress, QString macName, Callbacks callbacks, Limits limits,
+                     QObject* parent)
+    : QObject(parent),
+      m_macAddress(std::move(macAddress)),
+      m_macName(std::move(macName)),
+      m_callbacks(std::move(callbacks)),
+      m_limits(limits),
+      m_hello(Msg::encode(Msg::hello(m_macName, m_macAddress))) {}
+
+MacServer::~MacServer() {
+    abort();
+}
+
+std::optional<quint16> MacServer::start(const QList<quint16>& ports, const QHostAddress& address) {
+    if (isListening()) return m_port;
+    m_stopping = false;
+    auto* tcp = new QTcpServer(this);
+    bool bound = false;
+    for (quint16 port : ports) {
+        if (tcp->listen(address, port)) {
+            bound = true;
+            break;
+        }
+    }
+    if (!bound) {
+        delete tcp;
+        m_error = u"Could not bind a port for Corvanta"_s;
+        return std::nullopt;
+    }
+    m_tcp = tcp;
+    m_port = m_tcp->serverPort();
+    m_error.clear();
+    connect(m_tcp, &QTcpServer::newConnection, this, &MacServer::acceptTcp);
+
+    m_webSockets = new QWebSocketServer(u"Corvanta"_s, QWebSocketServer::NonSecureMode, this);
+    connect(m_webSockets, &QWebSocketServer::newConnection, this, &MacServer::acceptWebSocket);
+    return m_port;
+}
+
+bool MacServer::isListening() const {
+    return m_tcp && m_tcp->isListening();
+}
+
+void MacServer::acceptTcp() {
+    while (m_tcp && m_tcp->hasPendingConnections()) {
+        QTcpSocket* socket = m_tcp->nextPendingConnection();
+        socket->setParent(this);
+        if (m_pendingHeads.size() >= m_limits.pendingHeads) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_pendingHeads.insert(socket);
+        // Past this the socket stops reading from the network: the head must fit.
+        socket->setReadBufferSize(m_limits.headBytes);
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket, [this, socket] { reply(socket, "408 Request Timeout"); });
+        timer->start(m_limits.headTimeout);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (m_pendingHeads.remove(socket)) socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0) readHead(socket);
+    }
+}
+
+// The head is only peeked at: the WebSocket handshake reads it again from the socket.
+void MacServer::readHead(QTcpSocket* socket) {
+    if (!m_pendingHeads.contains(socket)) return;
+    const HttpHead head = HttpHead::parse(socket->peek(m_limits.headBytes));
+    switch (head.state()) {
+        case HttpHead::State::Malformed:
+            reply(socket, "400 Bad Request");
+            return;
+        case HttpHead::State::Incomplete:
+            if (socket->bytesAvailable() >= m_limits.headBytes)
+                reply(socket, "431 Request Header Fields Too Large");
+            return;
+        case HttpHead::State::Complete:
+            break;
+    }
+    if (!head.isWebSocketUpgrade()) {
+        reply(socket, "200 OK", "Corvanta companion is running.");
+        return;
+    }
+    // A web page's script may reach this port too; browsers always name their origin, phones do not.
+    if (head.hasHeader("origin")) {
+        reply(socket, "403 Forbidden");
+        return;
+    }
+    if (unpairedCount() >= m_limits.unpairedConnections) {
+        reply(socket, "503 Service Unavailable");
+        return;
+    }
+    finishHead(socket);
+    socket->setReadBufferSize(0);
+    m_webSockets->handleConnection(socket);
+}
+
+// The socket leaves the head stage: no more head timer or head reading.
+void MacServer::finishHead(QTcpSocket* socket) {
+    m_pendingHeads.remove(socket);
+    disconnect(socket, nullptr, this, nullptr);
+    for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        timer->deleteLater();  // may be the timer whose timeout got us here
+    }
+}
+
+void MacServer::reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body) {
+    if (!m_pendingHeads.contains(socket)) return;
+    finishHead(socket);
+    socket->readAll();  // unread request bytes would turn the close into a reset
+    QByteArray response = "HTTP/1.1 " + status + "\r\n";
+    if (!body.isEmpty()) response += "Content-Type: text/plain; charset=utf-8\r\n";
+    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    socket->write(response);
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();  // after the response has been written
+}
+
+void MacServer::acceptWebSocket() {
+    while (m_webSockets && m_webSockets->hasPendingConnections()) {
+        QWebSocket* socket = m_webSockets->nextPendingConnection();
+        socket->setParent(this);
+        socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
+        socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
+        // Several upgrades may pass the head check before any of them is open.
+        if (m_stopping || unpairedCount() >= m_limits.unpairedConnections) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Too many connections"_s);
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            continue;
+        }
+
+        auto client = std::make_unique<Client>();
+        const ConnectionId id = m_nextId++;
+        client->id = id;
+        client->socket = socket;
+        client->idle = new QTimer(socket);
+        client->idle->setSingleShot(true);
+        client->idle->setInterval(m_limits.unpairedIdle);
+        connect(client->idle, &QTimer::timeout, socket,
+                [socket] { socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Not paired"_s); });
+        client->idle->start();
+        m_byId.insert(id, client.get());
+        m_clients.push_back(std::move(client));
+
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, id](const QString& frame) { dispatch(id, frame); });
+        // Binary frames mean nothing here, but they are activity all the same.
+        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, id] {
+            if (Client* c = find(id); c && !c->paired) c->idle->start();
+        });
+        connect(socket, &QWebSocket::disconnected, this, [this, id] { drop(id, true); });
+        connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket] {
+            if (socket->state() != QAbstractSocket::ConnectedState) socket->abort();
+        });
+        socket->sendTextMessage(m_hello);
+    }
+}
+
+void MacServer::dispatch(ConnectionId id, const QString& frame) {
+    Client* client = find(id);
+    if (!client) return;
+    if (!client->paired) client->idle->start();
+    const std::optional<PhoneMessage> message = readPhoneMessage(frame);
+    if (!message) return;
+    if (!client->paired && needsPairing(*message)) return;
+    std::visit([this, id](const auto& typed) { handle(id, typed); }, *message);
+}
+
+void MacServer::handle(ConnectionId id, const PairRequest& message) {
+    if (!m_callbacks.onPair) return;
+    const PairOutcome answer = m_callbacks.onPair(message.code, message.device);
+    sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress)));
+    if (!answer.ok) return;
+    Client* client = find(id);  // the callback may have closed connections
+    if (!client) return;
+    client->paired = true;
+    client->idle->stop();
+    const QJsonValue name = message.device.value("name"_L1);
+    const QString deviceName = name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name);
+    if (m_callbacks.onConnectionChanged) m_callbacks.onConnectionChanged(true, deviceName);
+}
+
+void MacServer::handle(ConnectionId id, const Ping&) {
+    static const QString pong = Msg::encode(Msg::pong());
+    sendTo(id, pong);
+}
+
+void MacServer::handle(ConnectionId id, const RunRequest& message) {
+    if (m_callbacks.onRun) answerRun(id, message);  // runs beside later frames
+}
+
+void MacServer::handle(ConnectionId id, const GetAppIconRequest& message) {
+    answerAppIcon(id, message);
+}
+
+void MacServer::handle(ConnectionId id, const RequestSync&) {
+    if (m_callbacks.onRequestSync) m_callbacks.onRequestSync(id);
+}
+
+void MacServer::handle(ConnectionId, const RequestScreenShare&) {
+    if (m_callbacks.onScreenShareRequest) m_callbacks.onScreenShareRequest(true);
+}
+
+void MacServer::handle(ConnectionId, const StopScreenShare&) {
+    if (m_callbacks.onScreenShareRequest) m_callbacks.onScreenShareRequest(false);
+}
+
+void MacServer::handle(ConnectionId, const RemoteInput& message) {
+    if (m_callbacks.onRemoteInput) m_callbacks.onRemoteInput(message);
+}
+
+QCoro::Task<> MacServer::answerRun(ConnectionId id, RunRequest request) {
+    QPointer<MacServer> self(this);
+    const RunOutcome answer = co_await m_callbacks.onRun(request.tile);
+    if (!self) co_return;
+    sendTo(id, Msg::encode(Msg::result(request.requestId, answer.tileId, answer.status, answer.message)));
+}
+
+QCoro::Task<> MacServer::answerAppIcon(ConnectionId id, GetAppIconRequest request) {
+    QPointer<MacServer> self(this);
+    std::optional<QByteArray> bytes;
+    if (m_callbacks.onGetAppIcon) bytes = co_await m_callbacks.onGetAppIcon(request.appPath);
+    if (!self) co_return;
+    sendTo(id, Msg::encode(Msg::appIconResult(request.requestId, request.appPath, bytes)));
+}
+
+void MacServer::broadcast(const QString& text) {
+    // Collected first: a failing send may close its connection and change the list.
+    QList<QPointer<QWebSocket>> targets;
+    for (const auto& client : m_clients) {
+        if (client->paired) targets.append(client->socket);
+    }
+    for (const QPointer<QWebSocket>& socket : targets) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->sendTextMessage(text);
+    }
+}
+
+void MacServer::sendTo(ConnectionId connection, const QString& text) {
+    Client* client = find(connection);
+    if (client && client->socket->state() == QAbstractSocket::ConnectedState)
+        client->socket->sendTextMessage(text);
+}
+
+void MacServer::drop(ConnectionId id, bool report) {
+    Client* client = find(id);
+    if (!client) return;
+    m_byId.remove(id);
+    disconnect(client->socket, nullptr, this, nullptr);
+    client->idle->stop();
+    client->socket->deleteLater();
+    std::erase_if(m_clients, [id](const auto& c) { return c->id == id; });
+    if (report && !m_stopping && m_clients.empty() && m_callbacks.onConnectionChanged) {
+        m_callbacks.onConnectionChanged(false, std::nullopt);
+    }
+}
+
+QCoro::Task<> MacServer::stop() {
+    QPointer<MacServer> self(this);
+    m_stopping = true;
+    if (m_tcp) m_tcp->pauseAccepting();
+    const QList<ConnectionId> open = connections();
+    for (ConnectionId id : open) {
+        Client* client = find(id);
+        if (!client) continue;
+        QPointer<QWebSocket> socket = client->socket;
+        if (socket->state() != QAbstractSocket::UnconnectedState) {
+            socket->close();
+            if (socket->state() != QAbstractSocket::UnconnectedState) {
+                co_await qCoro(socket.get(), &QWebSocket::disconnected, kCloseWait);
+            }
+        }
+        if (!self) co_return;
+        drop(id, false);
+    }
+    abort();
+}
+
+void MacServer::abort() {
+    m_stopping = true;
+    for (QTcpSocket* socket : std::as_const(m_pendingHeads)) {
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_pendingHeads.clear();
+    while (!m_clients.empty()) {
+        QWebSocket* socket = m_clients.front()->socket;
+        drop(m_clients.front()->id, false);
+        socket->abort();
+    }
+    if (m_webSockets) {
+        m_webSockets->close();
+        m_webSockets->deleteLater();
+        m_webSockets = nullptr;
+    }
+    if (m_tcp) {
+        m_tcp->close();
+        m_tcp->deleteLater();
+        m_tcp = nullptr;
+    }
+}
+
+int MacServer::pairedCount() const {
+    return static_cast<int>(
+        std::count_if(m_clients.begin(), m_clients.end(), [](const auto& c) { return c->paired; }));
+}
+
+int MacServer::unpairedCount() const {
+    return connectionCount() - pairedCount();
+}
+
+QList<MacServer::ConnectionId> MacServer::connections() const {
+    QList<ConnectionId> ids;
+    for (const auto& client : m_clients) ids.append(client->id);
+    return ids;
+}
+
+bool MacServer::isPaired(ConnectionId connection) const {
+    const Client* client = find(connection);
+    return client && client->paired;
+}
+
+MacServer::Client* MacServer::find(ConnectionId id) const {
+    return m_byId.value(id, nullptr);
+}
+
+}  // namespace corvanta::net

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include "messages.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+class QTimer;
+
+namespace corvanta::net {
+
+// Bounds on what a peer on the network can make the host server hold.
+struct MacServerLimits {
+    qint64 headBytes = 16 * 1024;                    // request line and header fields
+    std::chrono::milliseconds headTimeout{5000};     // for the whole head to arrive
+    int pendingHeads = 64;                           // sockets still sending their head
+    quint64 messageBytes = 16 * 1024 * 1024;         // one incoming WebSocket message
+    int unpairedConnections = 32;                    // open connections that have not paired
+    std::chrono::milliseconds unpairedIdle{120000};  // silence after which those are closed
+};
+
+// The computer's host server: plain HTTP and WebSocket on one TCP port. Plain requests get a short
+// status text; upgrades become connections that speak the link protocol. Every connection is greeted
+// with "hello"; only "pair" and "ping" are acted upon before a connection has paired.
+class MacServer : public QObject {
+    Q_OBJECT
+
+public:
+    // Identifies an open connection; stays unique for the life of the server, so an answer that
+    // arrives after its connection closed finds nothing and is dropped.
+    using ConnectionId = quint64;
+    using Limits = MacServerLimits;
+
+    // What the computer answers to a pairing request.
+    struct PairOutcome {
+        bool ok = false;
+        std::optional<QString> error;
+    };
+    // What running a tile produced; goes back to the phone as "result".
+    struct RunOutcome {
+        QString message;
+        QString status;
+        QString tileId;
+    };
+
+    // Filled by the owner. Coroutine callbacks should return the task of a member function rather
+    // than be coroutine lambdas themselves, whose captures would die with the std::function.
+    struct Callbacks {
+        // Every connection closed (false, none), or a phone paired (true, its name).
+        std::function<void(bool connected, const std::optional<QString>& deviceName)> onConnectionChanged;
+        std::function<PairOutcome(const QString& code, const QJsonObject& device)> onPair;
+        std::function<QCoro::Task<RunOutcome>(const QJsonObject& tile)> onRun;
+        std::function<void(ConnectionId connection)> onRequestSync;
+        std::function<void(bool start)> onScreenShareRequest;
+        std::function<void(const RemoteInput& input)> onRemoteInput;
+        // The bytes of an application's icon file, or none.
+        std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> onGetAppIcon;
+    };
+
+    static constexpr quint16 kDefaultPort = 53117;
+
+    MacServer(std::optional<QString> macAddress, QString macName, Callbacks callbacks, Limits limits = {},
+              QObject* parent = nullptr);
+    ~MacServer() override;
+
+    // Listens on the first of `ports` that binds (0 lets the system choose) and returns the port it
+    // got; none when none binds, with errorString() telling why.
+    std::optional<quint16> start(const QList<quint16>& ports = {kDefaultPort, 0},
+                                 const QHostAddress& address = QHostAddress::AnyIPv4);
+    QString errorString() const { return m_error; }
+    bool isListening() const;
+    // The bound port; kDefaultPort before start.
+    quint16 port() const { return m_port; }
+
+    // One frame to every paired connection, in the order they opened; connections that are
+    // closing are skipped.
+    void broadcast(const QString& text);
+    // One frame to one connection; nothing when it is gone or closing.
+    void sendTo(ConnectionId connection, const QString& text);
+    // Closes every connection in order, waiting for each, then the listening socket.
+    QCoro::Task<> stop();
+    // The same at once, without waiting for any peer; for teardown.
+    void abort();
+
+    int connectionCount() const { return static_cast<int>(m_clients.size()); }
+    int pairedCount() const;
+    QList<ConnectionId> connections() const;
+    bool isPaired(ConnectionId connection) const;
+
+private:
+    struct Client;
+
+    void acceptTcp();
+    void readHead(QTcpSocket* socket);
+    void finishHead(QTcpSocket* socket);
+    void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body = {});
+    void acceptWebSocket();
+    void dispatch(ConnectionId id, const QString& frame);
+    void drop(ConnectionId id, bool report);
+    Client* find(ConnectionId id) const;
+    int unpairedCount() const;
+
+    // One handler per message the computer acts upon.
+    void handle(ConnectionId id, const PairRequest& message);
+    void handle(ConnectionId id, const Ping& message);
+    void handle(ConnectionId id, const RunRequest& message);
+    void handle(ConnectionId id, const GetAppIconRequest& message);
+    void handle(ConnectionId id, const RequestSync& message);
+    void handle(ConnectionId id, const RequestScreenShare& message);
+    void handle(ConnectionId id, const StopScreenShare& message);
+    void handle(ConnectionId id, const RemoteInput& message);
+    QCoro::Task<> answerRun(ConnectionId id, RunRequest request);
+    QCoro::Task<> answerAppIcon(ConnectionId id, GetAppIconRequest request);
+
+    const std::optional<QString> m_macAddress;
+    const QString m_macName;
+    const Callbacks m_callbacks;
+    const Limits m_limits;
+    const QString m_hello;
+
+    QTcpServer* m_tcp = nullptr;
+    QWebSocketServer* m_webSockets = nullptr;
+    quint16 m_port = kDefaultPort;
+    QString m_error;
+    bool m_stopping = false;
+
+    QSet<QTcpSocket*> m_pendingHeads;
+    std::vector<std::unique_ptr<Client>> m_clients;  // in the order they opened
+    QHash<ConnectionId, Client*> m_byId;
+    ConnectionId m_nextId = 1;
+};
+
+}  // namespace corvanta::net
