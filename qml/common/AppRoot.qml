@@ -1,15 +1,32 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Corvanta
 
 // The program's one window: a loading face until the store is ready, then the role's home screen.
 ApplicationWindow {
     id: root
 
-    required property QtObject store
+    required property AppStore store
 
     title: "Corvanta"
     visible: false
-    color: "#F6F7FB"
+    locale: Qt.locale("en_US")
+
+    // The light theme.
+    color: CV.light.background
+    font.family: CV.light.fontFamily
+    Material.theme: Material.Light
+    Material.primary: CV.light.primary
+    Material.accent: CV.light.primary
+    Material.background: CV.light.background
+    Material.foreground: CV.light.textColor
+    palette.window: CV.light.background
+    palette.base: CV.light.surface
+    palette.windowText: CV.light.textColor
+    palette.text: CV.light.textColor
+    palette.highlight: CV.light.primary
+    palette.mid: CV.light.dividerColor
 
     Loader {
         anchors.fill: parent

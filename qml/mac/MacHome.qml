@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Corvanta
 
 // The companion's home until its designer exists: says that it is ready and under which name.
 Item {
     id: home
     objectName: "readyFace"
 
-    required property QtObject store
+    required property AppStore store
 
     Column {
         anchors.centerIn: parent
@@ -17,7 +18,7 @@ Item {
             text: "Corvanta is ready"
             font.pixelSize: 24
             font.weight: Font.DemiBold
-            color: "#1B1F2A"
+            color: CV.light.textColor
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,231 @@
+#include "phone_link.h"
+
+#include <algorithm>
+
+#include <QDebug>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include "core/app_store.h"
+#include "core/ids.h"
+#include "core/json_fields.h"
+#include "core/record_error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::net {
+
+namespace {
+
+const QString kConnected = u"connected"_s;
+
+}  // namespace
+
+PhoneLink::PhoneLink(AppStore& store, Options options) : m_store(store), m_options(std::move(options)) {
+    if (m_options.osVersion.isEmpty()) m_options.osVersion = QSysInfo::prettyProductName();
+}
+
+PhoneLink::~PhoneLink() = default;
+
+QCoro::Task<> PhoneLink::start() {
+    PhoneClient::Callbacks callbacks;
+    callbacks.onHello = [this](const QString& name, const std::optional<QString>& macAddress) {
+        onHello(name, macAddress);
+    };
+    callbacks.onDisconnected = [this] { onPhoneDisconnected(); };
+    callbacks.onDeckSync = [this](const QJsonArray& decks, const QString& activeDeckId) {
+        applyDeckSync(decks, activeDeckId);
+    };
+    callbacks.onForceDeck = [this](const QString& deckId) { onForceDeck(deckId); };
+    callbacks.onLiveData = [this](const QMap<QString, QString>& values) { onLiveData(values); };
+    callbacks.onScreenShareStarted = [this](int port, int, int) {
+        m_store.session().screenSharePort = port;
+        m_store.session().remoteScreenShareActive = true;
+        m_store.notifyListeners();
+    };
+    callbacks.onScreenShareStopped = [this] {
+        m_store.session().remoteScreenShareActive = false;
+        m_store.notifyListeners();
+    };
+    m_client = std::make_unique<PhoneClient>(std::move(callbacks), m_options.limits);
+
+    m_browser = std::make_unique<DiscoveryBrowser>([this](const FoundMac& mac) { onFound(mac); }, m_options.discovery);
+    if (!m_browser->start()) qDebug().noquote() << u"Discovery unavailable: "_s + m_browser->errorString();
+    co_return;
+}
+
+QCoro::Task<> PhoneLink::goOffline() {
+    if (m_browser) m_browser->stop();
+    if (m_client) co_await m_client->disconnect();
+}
+
+void PhoneLink::dispose() {
+    if (m_browser) m_browser->stop();
+    if (m_client) m_client->disconnect();
+}
+
+QCoro::Task<std::optional<QByteArray>> PhoneLink::fetchAppIcon(const QString& appPath) {
+    if (!m_client || m_store.connectionState() != kConnected) co_return std::nullopt;
+    co_return co_await m_client->fetchAppIcon(appPath);
+}
+
+QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, quint16 port) {
+    QPointer<PhoneLink> self(this);
+    if (!m_client) co_return PairingResult{false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
+    const quint64 attempt = ++m_pairingAttempt;
+    m_store.session().connectionState = u"pairing"_s;
+    m_store.notifyListeners();
+
+    QCborMap device;
+    device.insert(u"id"_s, uid(u"dev"_s));
+    device.insert(u"name"_s, m_store.settings().phoneName);
+    device.insert(u"model"_s, u"Phone"_s);
+    device.insert(u"os"_s, m_options.osVersion);
+    device.insert(u"platform"_s, u"phone"_s);
+    const PairOutcome answer = co_await m_client->connectAndPair(code, device, host, port);
+    // A newer pairing, started while this one waited, owns the link's state now.
+    if (!self || attempt != m_pairingAttempt) co_return PairingResult{answer.ok, answer.error};
+
+    if (!answer.ok) {
+        m_store.session().connectionState = u"failed"_s;
+        m_store.notifyListeners();
+        co_return PairingResult{false, answer.error};
+    }
+    m_store.session().macName = answer.macName;
+    if (answer.macAddress) m_store.session().macAddress = answer.macAddress;
+    Device mac;
+    mac.id = uid(u"dev"_s);
+    mac.name = answer.macName;
+    mac.platform = u"mac"_s;
+    mac.trusted = true;
+    mac.pairedAt = mac.lastSeenAt = _now();
+    mac.macAddress = answer.macAddress;
+    m_store.replaceDevices({mac});
+    m_store.session().connectionState = kConnected;
+    m_store.changed();
+    m_client->sendRequestSync();
+    co_return PairingResult{true, std::nullopt};
+}
+
+QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
+    QPointer<PhoneLink> self(this);
+    if (!m_client || m_store.connectionState() != kConnected) {
+        const QString name = m_store.macName();
+        logResultLocal(tile, u"offline"_s, name + u" unreachable \u2014 command not delivered"_s);
+        co_return RunOutcome{name + u" unreachable"_s, u"offline"_s};
+    }
+    const quint64 run = ++m_runCount;
+    m_tileRuns.insert(tile.id, run);
+    setTile(tile.id, u"running"_s);
+    const RunOutcome answer = co_await m_client->runTile(tile.toJson());
+    if (!self) co_return answer;
+    logResultLocal(tile, answer.status, answer.message);
+    // A later run of the same tile shows its own state; this one only leaves its activity entry.
+    if (m_tileRuns.value(tile.id) != run) co_return answer;
+    setTile(tile.id, answer.status == u"success"_s ? u"success"_s : u"failed"_s);
+    QTimer::singleShot(kRunStateResetMs, this, [this, tileId = tile.id, run] {
+        if (m_tileRuns.value(tileId) != run) return;
+        m_tileRuns.remove(tileId);
+        setTile(tileId, u"default"_s);
+    });
+    co_return answer;
+}
+
+QCoro::Task<> PhoneLink::reconnectPhone() {
+    QPointer<PhoneLink> self(this);
+    if (!m_store.session().foundMac) co_return;
+    m_store.session().connectionState = u"reconnecting"_s;
+    m_store.notifyListeners();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(kReconnectWaitMs));
+    if (!self) co_return;
+    // An open connection whose pairing failed is not a link: the computer ignores its requests.
+    m_store.session().connectionState = m_client && m_client->isPaired() ? kConnected : u"notPaired"_s;
+    m_store.notifyListeners();
+}
+
+QCoro::Task<> PhoneLink::disconnectPhone() {
+    QPointer<PhoneLink> self(this);
+    if (m_client) co_await m_client->disconnect();
+    if (!self) co_return;
+    m_store.session().connectionState = u"notPaired"_s;
+    m_store.notifyListeners();
+}
+
+WakeOutcome PhoneLink::wakeMac() { return sendWakeOnLan(m_store.session().macAddress, m_options.wakeTarget); }
+
+void PhoneLink::setTile(const QString& tileId, const QString& state) {
+    m_store.session().tileStates.insert(tileId, state);
+    m_store.notifyListeners();
+}
+
+void PhoneLink::logResultLocal(const Tile& tile, const QString& status, const QString& message) {
+    const qint64 now = _now();
+    ActionResult entry;
+    entry.id = uid(u"res"_s);
+    entry.tileId = tile.id;
+    entry.tileLabel = tile.label;
+    entry.deviceName = m_store.macName();
+    entry.actionType = actionTypeName(tile.actionType);
+    entry.status = status;
+    entry.message = message;
+    entry.startedAt = entry.completedAt = now;
+    m_store.prependActivity(entry);
+    m_store.changed();
+}
+
+void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeckId) {
+    QList<Deck> received;
+    received.reserve(decks.size());
+    try {
+        for (const QJsonValue& element : decks) {
+            if (!element.isObject()) throw RecordError(u"a deck must be an object, found "_s + json::typeName(element));
+            received.append(Deck::fromJson(element.toObject()));
+        }
+    } catch (const RecordError& error) {
+        qWarning().noquote() << u"deckSync parse error: "_s + error.text();
+        return;
+    }
+    m_store.replaceDecks(std::move(received), activeDeckId.isEmpty() ? m_store.activeDeckId() : activeDeckId);
+    m_store.changed();
+}
+
+void PhoneLink::onPhoneDisconnected() {
+    if (m_store.connectionState() == kConnected) m_store.session().connectionState = u"offline"_s;
+    m_store.notifyListeners();
+}
+
+void PhoneLink::onForceDeck(const QString& deckId) {
+    if (deckId == m_store.activeDeckId()) return;
+    const QList<Deck>& decks = m_store.decks();
+    if (std::none_of(decks.begin(), decks.end(), [&](const Deck& deck) { return deck.id == deckId; })) return;
+    m_store.setActiveDeck(deckId);
+}
+
+void PhoneLink::onHello(const QString& name, const std::optional<QString>& macAddress) {
+    m_store.session().macName = name;
+    if (macAddress) m_store.session().macAddress = macAddress;
+    m_store.notifyListeners();
+}
+
+void PhoneLink::onLiveData(const QMap<QString, QString>& values) {
+    QMap<QString, QString>& live = m_store.session().liveData;
+    bool changed = false;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const auto current = live.constFind(it.key());
+        if (current != live.constEnd() && *current == it.value()) continue;
+        live.insert(it.key(), it.value());
+        changed = true;
+    }
+    if (changed) m_store.notifyListeners();
+}
+
+void PhoneLink::onFound(const FoundMac& mac) {
+    m_store.session().foundMac = mac;
+    m_store.session().macName = mac.name;
+    m_store.notifyListeners();
+}
+
+}  // namespace corvanta::net

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include "core/role_services.h"
+#include "core/tile.h"
+#include "discovery_browser.h"
+#include "phone_client.h"
+#include "wake_on_lan.h"
+
+namespace corvanta {
+class AppStore;
+}
+
+namespace corvanta::net {
+
+// The answer of a pairing: ok, or why not.
+struct PairingResult {
+    bool ok = false;
+    std::optional<QString> error;
+    bool operator==(const PairingResult&) const = default;
+};
+
+struct PhoneLinkOptions {
+    PhoneClientLimits limits;
+    UdpTarget discovery = DiscoveryBrowser::defaultEndpoint();  // where beacons are heard
+    UdpTarget wakeTarget = defaultWakeTarget();
+    QString osVersion;  // the phone's operating-system version; the system's own when empty
+};
+
+// The phone role's services: the client to the computer and the discovery browser, and the store's
+// phone operations built on them (pairing, running tiles with their run states, received decks,
+// the link's state, waking the computer).
+class PhoneLink : public QObject, public RoleServices {
+    Q_OBJECT
+
+public:
+    using Options = PhoneLinkOptions;
+
+    explicit PhoneLink(AppStore& store, Options options = {});
+    ~PhoneLink() override;
+
+    // Creates the client and the browser; a browser that cannot listen leaves the phone without
+    // discovery, nothing more.
+    QCoro::Task<> start() override;
+    void stateChanged() override {}
+    QCoro::Task<> goOffline() override;
+    void dispose() override;
+    // Asks the computer while the phone is connected; none otherwise.
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
+
+    // Connects to the computer at host:port and pairs with the code; the store's link state follows.
+    QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port);
+    // Runs the tile on the computer, with the tile's run state and a local activity entry.
+    QCoro::Task<RunOutcome> runTile(Tile tile);
+    // Re-reads the link's state after a short wait; opens no connection.
+    QCoro::Task<> reconnectPhone();
+    // Closes the connection; the paired computer stays in the device list.
+    QCoro::Task<> disconnectPhone();
+    // Sends the magic packet to the paired computer's hardware address.
+    WakeOutcome wakeMac();
+
+    PhoneClient* client() const { return m_client.get(); }
+    DiscoveryBrowser* browser() const { return m_browser.get(); }
+
+    static constexpr int kRunStateResetMs = 1500;
+    static constexpr int kReconnectWaitMs = 600;
+
+private:
+    void setTile(const QString& tileId, const QString& state);
+    void logResultLocal(const Tile& tile, const QString& status, const QString& message);
+    void applyDeckSync(const QJsonArray& decks, const QString& activeDeckId);
+    void onPhoneDisconnected();
+    void onForceDeck(const QString& deckId);
+    void onHello(const QString& name, const std::optional<QString>& macAddress);
+    void onLiveData(const QMap<QString, QString>& values);
+    void onFound(const FoundMac& mac);
+
+    AppStore& m_store;
+    Options m_options;
+    std::unique_ptr<PhoneClient> m_client;
+    std::unique_ptr<DiscoveryBrowser> m_browser;
+    quint64 m_pairingAttempt = 0;
+    // The newest run of each tile; only it may change the tile's run state.
+    QHash<QString, quint64> m_tileRuns;
+    quint64 m_runCount = 0;
+};
+
+}  // namespace corvanta::net
