@@ -52,7 +52,8 @@ QCoro::Task<> PhoneLink::start() {
     };
     m_client = std::make_unique<PhoneClient>(std::move(callbacks), m_options.limits);
 
-    m_browser = std::make_unique<DiscoveryBrowser>([this](const FoundMac& mac) { onFound(mac); }, m_options.discovery);
+    m_browser = std::make_unique<DiscoveryBrowser>([this](const FoundMac& mac) { onFound(mac); },
+                                                   m_options.discovery);
     if (!m_browser->start()) qDebug().noquote() << u"Discovery unavailable: "_s + m_browser->errorString();
     co_return;
 }
@@ -74,7 +75,9 @@ QCoro::Task<std::optional<QByteArray>> PhoneLink::fetchAppIcon(const QString& ap
 
 QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, quint16 port) {
     QPointer<PhoneLink> self(this);
-    if (!m_client) co_return PairingResult{false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
+    if (!m_client)
+        co_return PairingResult{
+            false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
     const quint64 attempt = ++m_pairingAttempt;
     m_store.session().connectionState = u"pairing"_s;
     m_store.notifyListeners();
@@ -154,7 +157,9 @@ QCoro::Task<> PhoneLink::disconnectPhone() {
     m_store.notifyListeners();
 }
 
-WakeOutcome PhoneLink::wakeMac() { return sendWakeOnLan(m_store.session().macAddress, m_options.wakeTarget); }
+WakeOutcome PhoneLink::wakeMac() {
+    return sendWakeOnLan(m_store.session().macAddress, m_options.wakeTarget);
+}
 
 void PhoneLink::setTile(const QString& tileId, const QString& state) {
     m_store.session().tileStates.insert(tileId, state);
@@ -181,7 +186,8 @@ void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeck
     received.reserve(decks.size());
     try {
         for (const QJsonValue& element : decks) {
-            if (!element.isObject()) throw RecordError(u"a deck must be an object, found "_s + json::typeName(element));
+            if (!element.isObject())
+                throw RecordError(u"a deck must be an object, found "_s + json::typeName(element));
             received.append(Deck::fromJson(element.toObject()));
         }
     } catch (const RecordError& error) {

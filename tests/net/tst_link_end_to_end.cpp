@@ -21,7 +21,9 @@ QCoro::Task<MacServer::RunOutcome> answerRun(QJsonObject tile) {
                                     tile.value("id"_L1).toString()};
 }
 
-QCoro::Task<std::optional<QByteArray>> iconOf(QString path) { co_return path.toUtf8(); }
+QCoro::Task<std::optional<QByteArray>> iconOf(QString path) {
+    co_return path.toUtf8();
+}
 
 QStringList deckIds(const AppStore& store) {
     QStringList ids;
@@ -88,12 +90,14 @@ private slots:
         QCOMPARE(phone.decks(), computer.decks());
 
         const Tile tile = computer.decks().first().tiles.first();
-        QCOMPARE(QCoro::waitFor(link.phone.link->runTile(tile)), (RunOutcome{u"Ran "_s + tile.label, u"success"_s}));
+        QCOMPARE(QCoro::waitFor(link.phone.link->runTile(tile)),
+                 (RunOutcome{u"Ran "_s + tile.label, u"success"_s}));
         QCOMPARE(phone.session().tileStates.value(tile.id), u"success"_s);
         QCOMPARE(phone.activity().first().message, u"Ran "_s + tile.label);
         QCOMPARE(phone.activity().first().deviceName, u"DESK PC"_s);
 
-        QCOMPARE(QCoro::waitFor(phone.getAppIcon(u"C:/Apps/obs.lnk"_s)), std::optional<QByteArray>("C:/Apps/obs.lnk"));
+        QCOMPARE(QCoro::waitFor(phone.getAppIcon(u"C:/Apps/obs.lnk"_s)),
+                 std::optional<QByteArray>("C:/Apps/obs.lnk"));
 
         // A change on the computer reaches the phone.
         computer.renameDeck(computer.decks().first().id, u"Studio"_s);

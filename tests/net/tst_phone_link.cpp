@@ -43,11 +43,14 @@ struct Phone : PhoneStoreFixture {
         start(options);
     }
 
-    PairingResult pair() { return QCoro::waitFor(link->submitPairing(u"123456"_s, u"127.0.0.1"_s, server.port())); }
+    PairingResult pair() {
+        return QCoro::waitFor(link->submitPairing(u"123456"_s, u"127.0.0.1"_s, server.port()));
+    }
     // Pairs and waits for the computer's decks.
     void linkUp() {
         if (!pair().ok) qFatal("pairing failed");
-        if (!QTest::qWaitFor([&] { return store->activeDeckId() == u"deck_two"_s; })) qFatal("no decks arrived");
+        if (!QTest::qWaitFor([&] { return store->activeDeckId() == u"deck_two"_s; }))
+            qFatal("no decks arrived");
     }
     QString lastRunId() const { return server.messages(u"run"_s).last().value("requestId"_L1).toString(); }
 };
@@ -130,7 +133,8 @@ private slots:
         const PairingResult result =
             QCoro::waitFor(phone.link->submitPairing(u"000000"_s, u"127.0.0.1"_s, port));
         QVERIFY(!result.ok);
-        QVERIFY2(result.error.value_or(QString()).startsWith(error), qPrintable(result.error.value_or(QString())));
+        QVERIFY2(result.error.value_or(QString()).startsWith(error),
+                 qPrintable(result.error.value_or(QString())));
         QCOMPARE(phone.states, (QStringList{u"notPaired"_s, u"pairing"_s, u"failed"_s}));
         QVERIFY(phone.store->devices().isEmpty());
         QVERIFY(phone.server.messages(u"requestSync"_s).isEmpty());
@@ -140,7 +144,8 @@ private slots:
     void aNewerPairingOwnsTheState() {
         Phone phone;
         phone.server.pairReply = FakeMacServer::PairReply::silent;
-        QCoro::Task<PairingResult> stale = phone.link->submitPairing(u"111111"_s, u"127.0.0.1"_s, phone.server.port());
+        QCoro::Task<PairingResult> stale =
+            phone.link->submitPairing(u"111111"_s, u"127.0.0.1"_s, phone.server.port());
         QTRY_COMPARE(phone.server.messages(u"pair"_s).size(), 1);
         phone.server.pairReply = FakeMacServer::PairReply::accept;
         QVERIFY(phone.pair().ok);
@@ -245,9 +250,11 @@ private slots:
 
     void receivedDecksThatDoNotRead_data() {
         QTest::addColumn<QString>("decks");
-        QTest::newRow("a deck without a name") << u"[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\"},{\"id\":\"b\",\"icon\":\"i\"}]"_s;
+        QTest::newRow("a deck without a name")
+            << u"[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\"},{\"id\":\"b\",\"icon\":\"i\"}]"_s;
         QTest::newRow("a deck that is a text") << u"[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\"},\"b\"]"_s;
-        QTest::newRow("grid size a text") << u"[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\",\"gridSize\":\"3\"}]"_s;
+        QTest::newRow("grid size a text")
+            << u"[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\",\"gridSize\":\"3\"}]"_s;
     }
     void receivedDecksThatDoNotRead() {
         QFETCH(QString, decks);
@@ -335,7 +342,8 @@ private slots:
         QTest::addColumn<int>("link");  // 0 none, 1 paired, 2 open but refused
         QTest::addColumn<QStringList>("states");
         QTest::newRow("nothing discovered") << false << 1 << QStringList{u"connected"_s};
-        QTest::newRow("no connection") << true << 0 << QStringList{u"notPaired"_s, u"reconnecting"_s, u"notPaired"_s};
+        QTest::newRow("no connection")
+            << true << 0 << QStringList{u"notPaired"_s, u"reconnecting"_s, u"notPaired"_s};
         QTest::newRow("paired connection")
             << true << 1 << QStringList{u"connected"_s, u"reconnecting"_s, u"connected"_s};
         QTest::newRow("refused connection")
@@ -378,7 +386,8 @@ private slots:
         QCoro::Task<std::optional<QByteArray>> icon = phone.store->getAppIcon(u"C:/x.exe"_s);
         QTRY_COMPARE(phone.server.messages(u"getAppIcon"_s).size(), 1);
         const QString id = phone.server.messages(u"getAppIcon"_s).first().value("requestId"_L1).toString();
-        phone.server.sendText(u"{\"type\":\"appIconResult\",\"requestId\":\""_s + id + u"\",\"iconBytes\":\"aGk=\"}"_s);
+        phone.server.sendText(u"{\"type\":\"appIconResult\",\"requestId\":\""_s + id +
+                              u"\",\"iconBytes\":\"aGk=\"}"_s);
         QCOMPARE(QCoro::waitFor(icon), std::optional<QByteArray>("hi"));
     }
 

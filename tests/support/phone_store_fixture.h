@@ -38,16 +38,18 @@ struct PhoneStoreFixture {
     // Creates the store and waits until it is ready.
     corvanta::AppStore& start(const corvanta::net::PhoneLink::Options& options = quickOptions()) {
         using namespace corvanta;
-        store = std::make_unique<AppStore>(false, AppStore::Platform{prefs, secrets}, [this, options](AppStore& s) {
-            auto made = std::make_unique<net::PhoneLink>(s, options);
-            link = made.get();
-            return made;
-        });
+        store = std::make_unique<AppStore>(false, AppStore::Platform{prefs, secrets},
+                                           [this, options](AppStore& s) {
+                                               auto made = std::make_unique<net::PhoneLink>(s, options);
+                                               link = made.get();
+                                               return made;
+                                           });
         QObject::connect(store.get(), &AppStore::stateChanged, store.get(), [this] {
             ++notifications;
             const QString state = store->connectionState();
             if (states.isEmpty() || states.last() != state) states << state;
-            const QString tileState = store->session().tileStates.value(QStringLiteral("t1"), QStringLiteral("default"));
+            const QString tileState =
+                store->session().tileStates.value(QStringLiteral("t1"), QStringLiteral("default"));
             if (tileStates.isEmpty() || tileStates.last() != tileState) tileStates << tileState;
         });
         if (!QTest::qWaitFor([&] { return store->ready(); })) qFatal("phone store did not become ready");
