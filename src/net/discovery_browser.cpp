@@ -15,13 +15,16 @@ namespace corvanta::net {
 DiscoveryBrowser::DiscoveryBrowser(OnFound onFound, UdpTarget listen)
     : m_onFound(std::move(onFound)), m_listen(std::move(listen)) {}
 
-DiscoveryBrowser::~DiscoveryBrowser() { stop(); }
+DiscoveryBrowser::~DiscoveryBrowser() {
+    stop();
+}
 
 bool DiscoveryBrowser::start() {
     stop();
     auto socket = std::make_unique<QUdpSocket>();
     // Shared, so that a second phone instance on the same machine hears the beacons as well.
-    if (!socket->bind(m_listen.address, m_listen.port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    if (!socket->bind(m_listen.address, m_listen.port,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         m_error = socket->errorString();
         return false;
     }
@@ -39,7 +42,9 @@ void DiscoveryBrowser::stop() {
     m_socket.release()->deleteLater();
 }
 
-quint16 DiscoveryBrowser::localPort() const { return m_socket ? m_socket->localPort() : 0; }
+quint16 DiscoveryBrowser::localPort() const {
+    return m_socket ? m_socket->localPort() : 0;
+}
 
 void DiscoveryBrowser::readPending() {
     // A datagram left unread would hold back the signal for every later one.
@@ -64,7 +69,8 @@ std::optional<FoundMac> DiscoveryBrowser::readBeacon(const QByteArray& payload, 
     const quint32 ipv4 = sender.toIPv4Address(&isIpv4);
     if (!isIpv4) return std::nullopt;
     const QJsonValue name = beacon.value("name"_L1);
-    return FoundMac{name.isUndefined() || name.isNull() ? u"Mac"_s : textForm(name), QHostAddress(ipv4).toString()};
+    return FoundMac{name.isUndefined() || name.isNull() ? u"Mac"_s : textForm(name),
+                    QHostAddress(ipv4).toString()};
 }
 
 }  // namespace corvanta::net

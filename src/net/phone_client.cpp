@@ -25,7 +25,8 @@ PendingReplyPtr<T> takeReply(QHash<QString, PendingReplyPtr<T>>& pending, const 
 
 // Removes the entry only when it is still this reply; a newer request may have taken the id.
 template <typename T>
-void dropReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& requestId, const PendingReplyPtr<T>& reply) {
+void dropReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& requestId,
+               const PendingReplyPtr<T>& reply) {
     const auto it = pending.constFind(requestId);
     if (it != pending.constEnd() && *it == reply) pending.erase(it);
 }
@@ -46,14 +47,20 @@ PhoneClient::~PhoneClient() {
     }
 }
 
-bool PhoneClient::isConnected() const { return m_socket && m_open; }
+bool PhoneClient::isConnected() const {
+    return m_socket && m_open;
+}
 
-bool PhoneClient::isPaired() const { return isConnected() && m_paired; }
+bool PhoneClient::isPaired() const {
+    return isConnected() && m_paired;
+}
 
-QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap device, QString host, quint16 port) {
+QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap device, QString host,
+                                                     quint16 port) {
     const std::weak_ptr<int> alive = m_alive;
-    const PairOutcome unreachable{false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port),
-                                 kDefaultMacName, std::nullopt};
+    const PairOutcome unreachable{
+        false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port), kDefaultMacName,
+        std::nullopt};
     co_await disconnect();
     if (alive.expired()) co_return unreachable;
 
@@ -73,7 +80,8 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap devi
         QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                          [this, socket](const QString& frame) { onFrame(socket, frame); }),
         QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] { onDone(socket); }),
-        QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket] { onDone(socket); }),
+        QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
+                         [this, socket] { onDone(socket); }),
     };
     QUrl url;
     url.setScheme(u"ws"_s);
@@ -100,8 +108,8 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap devi
     const std::optional<PairOutcome> answer = co_await pairing->wait(m_limits.pair);
     if (answer) co_return *answer;
     if (!alive.expired() && m_pendingPair == pairing) m_pendingPair.reset();
-    co_return PairOutcome{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s, kDefaultMacName,
-                         std::nullopt};
+    co_return PairOutcome{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s,
+                          kDefaultMacName, std::nullopt};
 }
 
 QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile) {
@@ -134,7 +142,9 @@ QCoro::Task<std::optional<QByteArray>> PhoneClient::fetchAppIcon(QString appPath
     co_return std::nullopt;
 }
 
-void PhoneClient::sendRequestSync() { send(Msg::requestSync()); }
+void PhoneClient::sendRequestSync() {
+    send(Msg::requestSync());
+}
 
 void PhoneClient::send(const QCborMap& message) {
     if (isConnected()) m_socket->sendTextMessage(Msg::encode(message));
@@ -162,7 +172,8 @@ QCoro::Task<> PhoneClient::disconnect() {
 }
 
 void PhoneClient::forget(QWebSocket* socket) {
-    for (const QMetaObject::Connection& connection : std::as_const(m_subscription)) QObject::disconnect(connection);
+    for (const QMetaObject::Connection& connection : std::as_const(m_subscription))
+        QObject::disconnect(connection);
     m_subscription.clear();
     if (m_socket == socket) {
         m_socket = nullptr;
@@ -199,7 +210,8 @@ void PhoneClient::handle(const PairResult& message) {
     if (message.name) m_name = *message.name;
     if (!m_pendingPair) return;
     if (message.ok) m_paired = true;
-    std::exchange(m_pendingPair, {})->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress});
+    std::exchange(m_pendingPair, {})
+        ->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress});
 }
 
 void PhoneClient::handle(const DeckSync& message) {
@@ -224,7 +236,8 @@ void PhoneClient::handle(const LiveData& message) {
 }
 
 void PhoneClient::handle(const ScreenShareStarted& message) {
-    if (m_callbacks.onScreenShareStarted) m_callbacks.onScreenShareStarted(message.port, message.width, message.height);
+    if (m_callbacks.onScreenShareStarted)
+        m_callbacks.onScreenShareStarted(message.port, message.width, message.height);
 }
 
 void PhoneClient::handle(const ScreenShareStopped&) {
@@ -233,14 +246,16 @@ void PhoneClient::handle(const ScreenShareStopped&) {
 
 void PhoneClient::handle(const Pong&) {}
 
-void PhoneClient::handle(const Ping&) { send(Msg::pong()); }
+void PhoneClient::handle(const Ping&) {
+    send(Msg::pong());
+}
 
 QString PhoneClient::nextRequestId() {
     // Microseconds since the epoch, kept strictly increasing so that two requests in the same
     // microsecond (or across a clock step back) never share an id and steal each other's answer.
-    const qint64 now =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     m_lastRequestMicros = std::max(now, m_lastRequestMicros + 1);
     return QString::number(m_lastRequestMicros);
 }

@@ -15,7 +15,9 @@ namespace corvanta::net {
 using HardwareAddress = std::array<quint8, 6>;
 
 // Where the packet goes: the limited broadcast address, discard port.
-inline UdpTarget defaultWakeTarget() { return {QHostAddress(QHostAddress::Broadcast), 9}; }
+inline UdpTarget defaultWakeTarget() {
+    return {QHostAddress(QHostAddress::Broadcast), 9};
+}
 
 enum class WakeOutcome {
     sent,
@@ -33,6 +35,7 @@ QByteArray magicPacket(const HardwareAddress& address);
 
 // Reads the address, builds the packet and sends it once from a fresh UDP socket. Nothing is sent
 // when the address cannot be read.
-WakeOutcome sendWakeOnLan(const std::optional<QString>& macAddress, const UdpTarget& target = defaultWakeTarget());
+WakeOutcome sendWakeOnLan(const std::optional<QString>& macAddress,
+                          const UdpTarget& target = defaultWakeTarget());
 
 }  // namespace corvanta::net

@@ -27,10 +27,12 @@ private slots:
                                  << F(FoundMac{u"Mac"_s, u"192.168.1.20"_s});
         QTest::newRow("no port") << QByteArray(R"({"app":"corvanta","name":"Desk"})")
                                  << F(FoundMac{u"Desk"_s, u"192.168.1.20"_s});
-        QTest::newRow("name a number") << QByteArray(R"({"app":"corvanta","name":7})")
-                                       << F(FoundMac{u"7"_s, u"192.168.1.20"_s});
-        QTest::newRow("port a text") << QByteArray(R"({"app":"corvanta","name":"Desk","port":"53117"})") << F();
-        QTest::newRow("port fractional") << QByteArray(R"({"app":"corvanta","name":"Desk","port":1.5})") << F();
+        QTest::newRow("name a number")
+            << QByteArray(R"({"app":"corvanta","name":7})") << F(FoundMac{u"7"_s, u"192.168.1.20"_s});
+        QTest::newRow("port a text") << QByteArray(R"({"app":"corvanta","name":"Desk","port":"53117"})")
+                                     << F();
+        QTest::newRow("port fractional")
+            << QByteArray(R"({"app":"corvanta","name":"Desk","port":1.5})") << F();
         QTest::newRow("another app") << QByteArray(R"({"app":"other","name":"Desk","port":53117})") << F();
         QTest::newRow("app in capitals") << QByteArray(R"({"app":"Corvanta","name":"Desk"})") << F();
         QTest::newRow("no app") << QByteArray(R"({"name":"Desk","port":53117})") << F();
@@ -46,7 +48,8 @@ private slots:
 
     void senderAddressIsDottedIpv4() {
         const QByteArray beacon = R"({"app":"corvanta","name":"Desk"})";
-        QCOMPARE(DiscoveryBrowser::readBeacon(beacon, QHostAddress(u"::ffff:10.0.0.9"_s))->host, u"10.0.0.9"_s);
+        QCOMPARE(DiscoveryBrowser::readBeacon(beacon, QHostAddress(u"::ffff:10.0.0.9"_s))->host,
+                 u"10.0.0.9"_s);
         QVERIFY(!DiscoveryBrowser::readBeacon(beacon, QHostAddress(u"fe80::1"_s)));
     }
 
@@ -61,7 +64,8 @@ private slots:
         QUdpSocket sender;
         for (const QByteArray& datagram :
              {QByteArray("hello"), QByteArray(R"({"app":"corvanta","name":"Desk","port":53117})"),
-              QByteArray(R"({"app":"other","name":"Printer"})"), QByteArray(R"({"app":"corvanta","name":"Laptop"})")}) {
+              QByteArray(R"({"app":"other","name":"Printer"})"),
+              QByteArray(R"({"app":"corvanta","name":"Laptop"})")}) {
             sender.writeDatagram(datagram, QHostAddress::LocalHost, browser.localPort());
         }
         QTRY_COMPARE(found.size(), 2);

@@ -13,7 +13,8 @@ private slots:
         QCOMPARE(pairingUri(u"192.168.1.20"_s, 53117, u"123456"_s),
                  u"corvanta://pair?host=192.168.1.20&port=53117&code=123456"_s);
         // The values go in as they are.
-        QCOMPARE(pairingUri(u"null"_s, 40123, u"000 1"_s), u"corvanta://pair?host=null&port=40123&code=000 1"_s);
+        QCOMPARE(pairingUri(u"null"_s, 40123, u"000 1"_s),
+                 u"corvanta://pair?host=null&port=40123&code=000 1"_s);
     }
 
     void readsScannedText_data() {

@@ -101,9 +101,10 @@ private slots:
                                   << u"Desk"_s;
         QTest::newRow("refused") << int(FakeMacServer::PairReply::refuse) << QString() << false
                                  << u"Code didn\u2019t match."_s << u"Desk"_s;
-        QTest::newRow("ok as a text") << int(FakeMacServer::PairReply::silent)
-                                      << u"{\"type\":\"pairResult\",\"ok\":\"true\",\"mac\":{\"name\":\"Other\"}}"_s
-                                      << false << QString() << u"Other"_s;
+        QTest::newRow("ok as a text")
+            << int(FakeMacServer::PairReply::silent)
+            << u"{\"type\":\"pairResult\",\"ok\":\"true\",\"mac\":{\"name\":\"Other\"}}"_s << false
+            << QString() << u"Other"_s;
         QTest::newRow("no name keeps the greeting's")
             << int(FakeMacServer::PairReply::silent) << u"{\"type\":\"pairResult\",\"ok\":true}"_s << true
             << QString() << u"Desk"_s;
@@ -157,9 +158,12 @@ private slots:
         }
         Recorder recorder;
         PhoneClient client(recorder.callbacks(), quickLimits());
-        const PairOutcome outcome = QCoro::waitFor(client.connectAndPair(u"123456"_s, device(), u"127.0.0.1"_s, port));
-        QCOMPARE(outcome, (PairOutcome{false, u"Couldn\u2019t reach the PC/Mac at 127.0.0.1:"_s + QString::number(port),
-                                       u"PC/Mac"_s, std::nullopt}));
+        const PairOutcome outcome =
+            QCoro::waitFor(client.connectAndPair(u"123456"_s, device(), u"127.0.0.1"_s, port));
+        QCOMPARE(
+            outcome,
+            (PairOutcome{false, u"Couldn\u2019t reach the PC/Mac at 127.0.0.1:"_s + QString::number(port),
+                         u"PC/Mac"_s, std::nullopt}));
         QVERIFY(!client.isConnected());
         QVERIFY(recorder.log.isEmpty());
     }
@@ -196,7 +200,8 @@ private slots:
         QVERIFY(secondId.toLongLong() > firstId.toLongLong());
         QVERIFY(iconId.endsWith(u"_icon"_s));
         QCOMPARE(iconRequest.value("appPath"_L1).toString(), u"C:/Apps/x.lnk"_s);
-        QCOMPARE(server.messages(u"run"_s).at(1).value("tile"_L1).toObject().value("id"_L1).toString(), u"b"_s);
+        QCOMPARE(server.messages(u"run"_s).at(1).value("tile"_L1).toObject().value("id"_L1).toString(),
+                 u"b"_s);
 
         server.sendText(u"{\"type\":\"appIconResult\",\"requestId\":\""_s + iconId +
                         u"\",\"appPath\":\"C:/Apps/x.lnk\",\"iconBytes\":\"iVBORw==\"}"_s);
@@ -215,7 +220,8 @@ private slots:
         QCoro::Task<RunOutcome> run = client.runTile(tile(u"a"_s));
         QTRY_COMPARE(server.messages(u"run"_s).size(), 1);
         const QString id = server.messages(u"run"_s).first().value("requestId"_L1).toString();
-        server.sendText(u"{\"type\":\"result\",\"requestId\":"_s + id + u"}"_s);  // a number, read as its text
+        server.sendText(u"{\"type\":\"result\",\"requestId\":"_s + id +
+                        u"}"_s);  // a number, read as its text
         QCOMPARE(QCoro::waitFor(run), (RunOutcome{QString(), u"failed"_s}));
     }
 
@@ -232,7 +238,8 @@ private slots:
         server.sendText(result(lateId, u"success"_s, u"Late"_s));
 
         server.answerRuns = true;
-        QCOMPARE(QCoro::waitFor(client.runTile(tile(u"b"_s, u"Next"_s))), (RunOutcome{u"Ran Next"_s, u"success"_s}));
+        QCOMPARE(QCoro::waitFor(client.runTile(tile(u"b"_s, u"Next"_s))),
+                 (RunOutcome{u"Ran Next"_s, u"success"_s}));
         QVERIFY(client.isPaired());
     }
 
@@ -253,8 +260,8 @@ private slots:
         QCoro::Task<std::optional<QByteArray>> icon = client.fetchAppIcon(u"C:/x.exe"_s);
         QTRY_COMPARE(server.messages(u"getAppIcon"_s).size(), 1);
         const QString id = server.messages(u"getAppIcon"_s).first().value("requestId"_L1).toString();
-        server.sendText(u"{\"type\":\"appIconResult\",\"requestId\":\""_s + id + u"\",\"iconBytes\":"_s + iconBytes +
-                        u"}"_s);
+        server.sendText(u"{\"type\":\"appIconResult\",\"requestId\":\""_s + id + u"\",\"iconBytes\":"_s +
+                        iconBytes + u"}"_s);
         QCOMPARE(QCoro::waitFor(icon), expected);
     }
 
@@ -286,9 +293,10 @@ private slots:
             server.sendText(frame);
         }
         QTRY_COMPARE(server.messages(u"pong"_s).size(), 1);
-        QCOMPARE(recorder.log, (QStringList{u"hello Desk"_s, u"deckSync "_s, u"deckSync d"_s, u"forceDeck d2"_s,
-                                            u"forceDeck "_s, u"liveData"_s, u"screenShareStarted 5000 800 600"_s,
-                                            u"screenShareStarted 53118 1920 1080"_s, u"screenShareStopped"_s}));
+        QCOMPARE(recorder.log,
+                 (QStringList{u"hello Desk"_s, u"deckSync "_s, u"deckSync d"_s, u"forceDeck d2"_s,
+                              u"forceDeck "_s, u"liveData"_s, u"screenShareStarted 5000 800 600"_s,
+                              u"screenShareStarted 53118 1920 1080"_s, u"screenShareStopped"_s}));
         QCOMPARE(recorder.decks.size(), 1);
         QCOMPARE(recorder.live.value(u"statCpu"_s), u"12"_s);
         QCOMPARE(recorder.live.value(u"muteMic"_s), u"true"_s);
@@ -311,7 +319,8 @@ private slots:
         QTest::newRow("port a text") << u"{\"type\":\"screenShareStarted\",\"port\":\"5000\"}"_s;
         QTest::newRow("width fractional") << u"{\"type\":\"screenShareStarted\",\"width\":1.5}"_s;
         QTest::newRow("greeting not an object") << u"{\"type\":\"hello\",\"mac\":\"Desk\"}"_s;
-        QTest::newRow("result for nobody") << u"{\"type\":\"result\",\"requestId\":\"1\",\"status\":\"success\"}"_s;
+        QTest::newRow("result for nobody")
+            << u"{\"type\":\"result\",\"requestId\":\"1\",\"status\":\"success\"}"_s;
         QTest::newRow("icon for nobody") << u"{\"type\":\"appIconResult\",\"requestId\":\"1_icon\"}"_s;
         QTest::newRow("pairing answer unasked") << u"{\"type\":\"pairResult\",\"ok\":false}"_s;
     }
@@ -328,7 +337,8 @@ private slots:
             server.sendText(frame);
         }
         // The run's answer comes after the bad frame on the same connection.
-        QCOMPARE(QCoro::waitFor(client.runTile(tile(u"a"_s, u"After"_s))), (RunOutcome{u"Ran After"_s, u"success"_s}));
+        QCOMPARE(QCoro::waitFor(client.runTile(tile(u"a"_s, u"After"_s))),
+                 (RunOutcome{u"Ran After"_s, u"success"_s}));
         QCOMPARE(recorder.log, QStringList{u"hello Desk"_s});
         QVERIFY(client.isPaired());
         QCOMPARE(server.connectionCount(), 1);

@@ -11,7 +11,9 @@ namespace {
 
 const QByteArray kAddressBytes = QByteArray::fromHex("aabbccddeeff");
 
-QByteArray expectedPacket() { return QByteArray(6, '\xff') + kAddressBytes.repeated(16); }
+QByteArray expectedPacket() {
+    return QByteArray(6, '\xff') + kAddressBytes.repeated(16);
+}
 
 }  // namespace
 
@@ -59,9 +61,10 @@ private slots:
         QTest::newRow("colons") << std::optional<QString>(u"aa:bb:cc:dd:ee:ff"_s) << WakeOutcome::sent;
         QTest::newRow("none") << std::optional<QString>() << WakeOutcome::noAddress;
         QTest::newRow("empty") << std::optional<QString>(QString()) << WakeOutcome::noAddress;
-        QTest::newRow("eleven digits") << std::optional<QString>(u"AA-BB-CC-DD-EE-F"_s) << WakeOutcome::noAddress;
-        QTest::newRow("not hexadecimal") << std::optional<QString>(u"AA-BB-CC-DD-EE-FG"_s)
-                                         << WakeOutcome::formatError;
+        QTest::newRow("eleven digits")
+            << std::optional<QString>(u"AA-BB-CC-DD-EE-F"_s) << WakeOutcome::noAddress;
+        QTest::newRow("not hexadecimal")
+            << std::optional<QString>(u"AA-BB-CC-DD-EE-FG"_s) << WakeOutcome::formatError;
     }
     void sendsToTheTarget() {
         QFETCH(std::optional<QString>, address);

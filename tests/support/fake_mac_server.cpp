@@ -11,7 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace corvanta::testing {
 
-FakeMacServer::FakeMacServer() : m_server(new QWebSocketServer(u"fake"_s, QWebSocketServer::NonSecureMode, this)) {
+FakeMacServer::FakeMacServer()
+    : m_server(new QWebSocketServer(u"fake"_s, QWebSocketServer::NonSecureMode, this)) {
     if (!m_server->listen(QHostAddress::LocalHost, 0)) qFatal("fake server could not listen");
     connect(m_server, &QWebSocketServer::newConnection, this, &FakeMacServer::onConnection);
 }
@@ -23,7 +24,9 @@ FakeMacServer::~FakeMacServer() {
     }
 }
 
-quint16 FakeMacServer::port() const { return m_server->serverPort(); }
+quint16 FakeMacServer::port() const {
+    return m_server->serverPort();
+}
 
 QList<QJsonObject> FakeMacServer::messages(const QString& type) const {
     QList<QJsonObject> result;
@@ -73,9 +76,9 @@ void FakeMacServer::onText(QWebSocket* socket, const QString& frame) {
         socket->sendTextMessage(*syncFrame);
     } else if (type == u"run"_s && answerRuns) {
         const QJsonObject tile = message.value("tile"_L1).toObject();
-        socket->sendTextMessage(net::Msg::encode(net::Msg::result(message.value("requestId"_L1).toString(),
-                                                                  tile.value("id"_L1).toString(), u"success"_s,
-                                                                  u"Ran "_s + tile.value("label"_L1).toString())));
+        socket->sendTextMessage(net::Msg::encode(
+            net::Msg::result(message.value("requestId"_L1).toString(), tile.value("id"_L1).toString(),
+                             u"success"_s, u"Ran "_s + tile.value("label"_L1).toString())));
     }
     emit messageReceived(message);
 }

@@ -35,7 +35,8 @@ public:
     PairReply pairReply = PairReply::accept;
     QString refusal = QStringLiteral("Code didn\u2019t match.");
     // The frame sent in answer to "requestSync"; none sends nothing.
-    std::optional<QString> syncFrame = QStringLiteral("{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"\"}");
+    std::optional<QString> syncFrame =
+        QStringLiteral("{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"\"}");
     // Answer every "run" at once with "success" and "Ran <label>".
     bool answerRuns = false;
 
