@@ -21,7 +21,9 @@ struct ProcessResult {
 };
 
 // Runs programs with an argument list, never through a command interpreter of our own, without
-// blocking the event loop.
+// blocking the event loop. Arguments for "cmd.exe" are the exception to the usual quoting: cmd reads
+// its command line by its own rules, so they are written in cmd's escape form by the caller and reach
+// it joined by blanks, unchanged.
 class ProcessRunner {
 public:
     virtual ~ProcessRunner() = default;

@@ -2,17 +2,35 @@
 
 #include <QCoroProcess>
 #include <QCoroSignal>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <memory>
 
 namespace corvanta::platform {
 
+namespace {
+
+void setCommand(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.setProgram(program);
+#ifdef Q_OS_WIN
+    // cmd.exe reads its command line itself, not by the C runtime's rules, so the quoting QProcess
+    // would add corrupts it. Callers write cmd's arguments in its own escape form; they go through
+    // joined by blanks, as written.
+    if (QFileInfo(program).fileName().compare(QStringLiteral("cmd.exe"), Qt::CaseInsensitive) == 0) {
+        process.setNativeArguments(arguments.join(QLatin1Char(' ')));
+        return;
+    }
+#endif
+    process.setArguments(arguments);
+}
+
+}  // namespace
+
 QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QStringList& arguments) {
     auto process = std::make_unique<QProcess>();
     ProcessResult result;
-    process->setProgram(program);
-    process->setArguments(arguments);
+    setCommand(*process, program, arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     // Waits for the start to succeed or fail; QCoro's own start() only knows success and times out.
     process->start();
@@ -33,7 +51,9 @@ QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QSt
 }
 
 void QProcessRunner::startDetached(const QString& program, const QStringList& arguments) {
-    QProcess::startDetached(program, arguments);
+    QProcess process;
+    setCommand(process, program, arguments);
+    process.startDetached();
 }
 
 }  // namespace corvanta::platform

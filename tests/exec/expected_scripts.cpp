@@ -1,0 +1,48 @@
+#include "expected_scripts.h"
+
+using namespace Qt::StringLiterals;
+
+// Written out in full, independently of the code that builds them.
+namespace expected {
+
+QString brightnessUp() {
+    return uR"($b = (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightness).CurrentBrightness; $newB = [math]::min(100, $b + 10); (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightnessMethods).WmiSetBrightness(0, $newB))"_s;
+}
+
+QString brightnessDown() {
+    return uR"($b = (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightness).CurrentBrightness; $newB = [math]::max(0, $b - 10); (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightnessMethods).WmiSetBrightness(0, $newB))"_s;
+}
+
+QString dictation() {
+    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Dictation() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x48, 0, 0, 0); keybd_event(0x48, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); } }"; [Keyboard]::Dictation())"_s;
+}
+
+QString recording() {
+    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Record() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x12, 0, 0, 0); keybd_event(0x52, 0, 0, 0); keybd_event(0x52, 0, 2, 0); keybd_event(0x12, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); } }"; [Keyboard]::Record())"_s;
+}
+
+QString darkMode() {
+    return uR"(Set-ItemProperty -Path "HKCU:\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize" -Name "AppsUseLightTheme" -Value (1 - (Get-ItemProperty -Path "HKCU:\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize" -Name "AppsUseLightTheme").AppsUseLightTheme); Set-ItemProperty -Path "HKCU:\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize" -Name "SystemUsesLightTheme" -Value (1 - (Get-ItemProperty -Path "HKCU:\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize" -Name "SystemUsesLightTheme").SystemUsesLightTheme))"_s;
+}
+
+QString hotkey(const QString& body) {
+    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Press() { )"_s +
+           body + uR"( } }"; [Keyboard]::Press())"_s;
+}
+
+QString screenshot(const QString& path) {
+    QString script =
+        uR"(          Add-Type -AssemblyName System.Windows.Forms
+          Add-Type -AssemblyName System.Drawing
+          $bounds = [System.Windows.Forms.Screen]::PrimaryScreen.Bounds
+          $bmp = New-Object System.Drawing.Bitmap $bounds.Width, $bounds.Height
+          $graphics = [System.Drawing.Graphics]::FromImage($bmp)
+          $graphics.CopyFromScreen($bounds.X, $bounds.Y, 0, 0, $bmp.Size)
+          $bmp.Save('PATH', [System.Drawing.Imaging.ImageFormat]::Png)
+          $graphics.Dispose()
+          $bmp.Dispose()
+          )"_s;
+    return script.replace(u"PATH"_s, path);
+}
+
+}  // namespace expected

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The exact PowerShell scripts the executor must hand to PowerShell. Kept apart from the test
+// classes: raw strings holding \" or // confuse moc in a file with Q_OBJECT.
+namespace expected {
+
+QString brightnessUp();
+QString brightnessDown();
+QString dictation();
+QString recording();
+QString darkMode();
+// The fixed frame of every hotkey script around its body of keybd_event statements.
+QString hotkey(const QString& body);
+// PATH in the script replaced by `path` as it appears inside the single quotes.
+QString screenshot(const QString& path);
+
+}  // namespace expected
