@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLocale>
 #include <QMenu>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -30,6 +31,8 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
     : QObject(parent),
       m_isMac(isMac),
       m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets})) {
+    // English (United States) is the one language the screens are written in.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (m_isMac) _initTray();
 }
 
@@ -82,10 +85,7 @@ bool CorvantaApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CorvantaApp::_initTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        qInfo().noquote() << u"No system tray on this desktop: running without a tray entry"_s;
-        return;
-    }
+    // The menu is fixed: the status line does not follow the connection.
     m_trayMenu = std::make_unique<QMenu>();
     QAction* status = m_trayMenu->addAction(u"\U0001F534 Not connected"_s);
     status->setEnabled(false);
@@ -93,6 +93,10 @@ void CorvantaApp::_initTray() {
     connect(m_trayMenu->addAction(u"Show Corvanta"_s), &QAction::triggered, this, &CorvantaApp::showWindow);
     connect(m_trayMenu->addAction(u"Quit Corvanta"_s), &QAction::triggered, this, &CorvantaApp::_shutdown);
 
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        qInfo().noquote() << u"No system tray on this desktop: running without a tray entry"_s;
+        return;
+    }
     m_tray = new QSystemTrayIcon(QIcon(assetPath(u"assets/app_icon.png"_s)), this);
     m_tray->setToolTip(u"Corvanta"_s);
     m_tray->setContextMenu(m_trayMenu.get());

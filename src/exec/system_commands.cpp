@@ -15,7 +15,7 @@ SystemCommand powerShell(const QString& script, const QString& message) {
 
 QString darkModeScript() {
     const QString key = uR"("HKCU:\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize")"_s;
-    const auto flip = [&key](const QString& value) {
+    const auto flip = [&key](const QString& value) -> QString {
         return u"Set-ItemProperty -Path "_s + key + u" -Name \""_s + value +
                u"\" -Value (1 - (Get-ItemProperty -Path "_s + key + u" -Name \""_s + value + u"\")."_s +
                value + u')';
