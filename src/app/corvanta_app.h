@@ -28,6 +28,8 @@ public:
     AppStore& store() const { return *m_store; }
     QQuickWindow* window() const { return m_window; }
     QSystemTrayIcon* tray() const { return m_tray; }
+    // The tray's context menu (computer role), built whether or not the desktop has a tray.
+    QMenu* trayMenu() const { return m_trayMenu.get(); }
 
     // Loads the root component and shows the window sized and focused.
     void show();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -87,6 +88,40 @@ private slots:
         QVERIFY(prefs->readString(u"corvanta.v1"_s)->contains(u"Renamed"_s));
     }
 
+    void trayMenuShowsAndQuits() {
+        PlatformServices platform = fakePlatform();
+        CorvantaApp app(true, platform);
+        QMenu* menu = app.trayMenu();
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items[0]->text(), u"\U0001F534 Not connected"_s);
+        QVERIFY(!items[0]->isEnabled());
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2]->text(), u"Show Corvanta"_s);
+        QVERIFY(items[2]->isEnabled());
+        QCOMPARE(items[3]->text(), u"Quit Corvanta"_s);
+        QVERIFY(items[3]->isEnabled());
+
+        app.show();
+        QTRY_VERIFY(app.window()->isVisible());
+        QTRY_VERIFY(app.store().ready());
+        app.window()->setWindowStates(Qt::WindowMinimized);
+        items[2]->trigger();
+        QVERIFY(!(app.window()->windowStates() & Qt::WindowMinimized));
+        QVERIFY(app.window()->isVisible());
+
+        // The status line is fixed, whatever the connection does.
+        app.store().session().connectionState = u"connected"_s;
+        app.store().notifyListeners();
+        QCOMPARE(items[0]->text(), u"\U0001F534 Not connected"_s);
+
+        // Quitting takes the orderly shutdown (its exit is covered by the window-close case: once the
+        // application has been told to exit, nested event loops no longer run here).
+        items[3]->trigger();
+        QTRY_COMPARE(app.store().connectionState(), u"offline"_s);
+    }
+
     void phoneWindowClosesNormally() {
         PlatformServices platform = fakePlatform();
         CorvantaApp app(false, platform);
@@ -95,6 +130,7 @@ private slots:
         QVERIFY(app.window()->close());
         QVERIFY(!app.window()->isVisible());
         QVERIFY(!app.tray());
+        QVERIFY(!app.trayMenu());
     }
 };
 
