@@ -29,7 +29,8 @@ void drawKeys(QPainter& p, const QRectF& area, const QColor& key, const QColor& 
     const qreal radius = side * 0.24;
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
-            const QRectF cell(area.left() + column * (side + gap), area.top() + row * (side + gap), side, side);
+            const QRectF cell(area.left() + column * (side + gap), area.top() + row * (side + gap), side,
+                              side);
             const bool isLit = row == 1 && column == 1;
             const bool isDim = row != column;
             p.fillPath(rounded(cell, radius), isLit ? lit : (isDim ? dimKey : key));
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     }
     const QDir folder(args.at(1));
     if (!folder.exists() && !QDir().mkpath(folder.path())) return 1;
-    const bool ok = appIcon().save(folder.filePath(u"app_icon.png"_s)) && logo().save(folder.filePath(u"logo.png"_s));
+    const bool ok =
+        appIcon().save(folder.filePath(u"app_icon.png"_s)) && logo().save(folder.filePath(u"logo.png"_s));
     return ok ? 0 : 1;
 }
