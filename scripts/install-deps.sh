@@ -46,3 +46,9 @@ if ! command -v npm >/dev/null 2>&1; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
 fi
+
+# The Node packages of the independent protocol peer (tests/peer).
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ ! -d "$root/tests/peer/node_modules/ws" ]; then
+  (cd "$root/tests/peer" && npm install --no-audit --no-fund)
+fi

@@ -13,6 +13,7 @@
 
 #include "app_paths.h"
 #include "core/app_store.h"
+#include "net/mac_host.h"
 #include "platform_services.h"
 
 // The QML module is a static plugin linked into the program.
@@ -25,12 +26,21 @@ namespace corvanta {
 namespace {
 constexpr QSize kWindowSize(900, 720);
 constexpr int kShutdownGraceMs = 200;
+
+// The computer's network side, when the platform can run processes and list the network.
+AppStore::ServicesFactory roleServices(bool isMac, PlatformServices& platform) {
+    if (!isMac || !platform.processes || !platform.network) return {};
+    return [&platform](AppStore& store) -> std::unique_ptr<RoleServices> {
+        return std::make_unique<net::MacHost>(store, net::MacHost::Platform{*platform.processes, *platform.network});
+    };
+}
 }  // namespace
 
 CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent)
     : QObject(parent),
       m_isMac(isMac),
-      m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets})) {
+      m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets},
+                                         roleServices(isMac, platform))) {
     // English (United States) is the one language the screens are written in.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (m_isMac) _initTray();

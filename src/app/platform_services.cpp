@@ -1,6 +1,8 @@
 #include "platform_services.h"
 
 #include "platform/common/ini_prefs_store.h"
+#include "platform/common/qprocess_runner.h"
+#include "platform/common/qt_network_info.h"
 
 #ifdef Q_OS_WIN
 #include "platform/win/dpapi_secret_protector.h"
@@ -17,6 +19,8 @@ namespace corvanta {
 PlatformServices makePlatformServices() {
     PlatformServices services;
     services.prefs = std::make_unique<platform::IniPrefsStore>();
+    services.processes = std::make_unique<platform::QProcessRunner>();
+    services.network = std::make_unique<platform::QtNetworkInfo>();
 #ifdef Q_OS_WIN
     services.secrets = std::make_unique<platform::DpapiSecretProtector>();
     services.autoStart = std::make_unique<platform::RunKeyAutoStart>();

@@ -4,7 +4,9 @@
 
 #include "platform/auto_start.h"
 #include "platform/key_simulator.h"
+#include "platform/network_info.h"
 #include "platform/prefs_store.h"
+#include "platform/process_runner.h"
 #include "platform/secret_protector.h"
 
 namespace corvanta {
@@ -15,6 +17,8 @@ struct PlatformServices {
     std::unique_ptr<platform::SecretProtector> secrets;
     std::unique_ptr<platform::AutoStart> autoStart;
     std::unique_ptr<platform::KeySimulator> keys;
+    std::unique_ptr<platform::ProcessRunner> processes;
+    std::unique_ptr<platform::NetworkInfo> network;
 };
 
 PlatformServices makePlatformServices();

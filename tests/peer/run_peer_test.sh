@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Starts the real companion in a network namespace of its own, where only loopback is up (so its
+# beacon reaches no network and the standard port is free), and drives it with the Node peer.
+# Usage: run_peer_test.sh <companion binary>
+set -euo pipefail
+binary="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+if [ ! -d "$here/node_modules/ws" ]; then
+  echo "The Node peer's packages are missing: run scripts/install-deps.sh"
+  exit 1
+fi
+
+if [ -z "${CORVANTA_PEER_NAMESPACE:-}" ]; then
+  for flags in -n -rn; do
+    if unshare "$flags" true 2>/dev/null; then
+      exec unshare "$flags" -- env CORVANTA_PEER_NAMESPACE=1 bash "$0" "$@"
+    fi
+  done
+  echo "No private network namespace can be made here: skipped"
+  exit 77
+fi
+
+ip link set lo up
+home="$(mktemp -d)"
+log="$home/companion.log"
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen COMPUTERNAME=PEER-RIG \
+  "$binary" >"$log" 2>&1 &
+pid=$!
+
+port=
+for _ in $(seq 1 300); do
+  port="$(sed -n 's/.*Host server listening on port \([0-9]*\).*/\1/p' "$log" | head -n1)"
+  [ -n "$port" ] && break
+  if ! kill -0 "$pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "The companion did not start its server:"
+  cat "$log"
+  exit 1
+fi
+
+if ! node "$here/peer_test.mjs" "$port"; then
+  echo "--- companion log"
+  cat "$log"
+  exit 1
+fi
