@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QDebug>
-#include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -28,7 +27,13 @@ PhoneLink::PhoneLink(AppStore& store, Options options) : m_store(store), m_optio
     if (m_options.osVersion.isEmpty()) m_options.osVersion = QSysInfo::prettyProductName();
 }
 
-PhoneLink::~PhoneLink() = default;
+PhoneLink::~PhoneLink() {
+    // Closing the client may resume operations that wait on it; they must find the link gone before
+    // the store's state goes away.
+    m_alive.reset();
+    m_browser.reset();
+    m_client.reset();
+}
 
 QCoro::Task<> PhoneLink::start() {
     PhoneClient::Callbacks callbacks;
@@ -64,6 +69,8 @@ QCoro::Task<> PhoneLink::goOffline() {
 }
 
 void PhoneLink::dispose() {
+    // Whatever still waits ends quietly: a store being torn down is told nothing more.
+    m_alive.reset();
     if (m_browser) m_browser->stop();
     if (m_client) m_client->disconnect();
 }
@@ -74,7 +81,7 @@ QCoro::Task<std::optional<QByteArray>> PhoneLink::fetchAppIcon(const QString& ap
 }
 
 QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, quint16 port) {
-    QPointer<PhoneLink> self(this);
+    const std::weak_ptr<int> alive = m_alive;
     if (!m_client)
         co_return PairingResult{
             false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
@@ -90,7 +97,7 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     device.insert(u"platform"_s, u"phone"_s);
     const PairOutcome answer = co_await m_client->connectAndPair(code, device, host, port);
     // A newer pairing, started while this one waited, owns the link's state now.
-    if (!self || attempt != m_pairingAttempt) co_return PairingResult{answer.ok, answer.error};
+    if (alive.expired() || attempt != m_pairingAttempt) co_return PairingResult{answer.ok, answer.error};
 
     if (!answer.ok) {
         m_store.session().connectionState = u"failed"_s;
@@ -114,7 +121,7 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
 }
 
 QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
-    QPointer<PhoneLink> self(this);
+    const std::weak_ptr<int> alive = m_alive;
     if (!m_client || m_store.connectionState() != kConnected) {
         const QString name = m_store.macName();
         logResultLocal(tile, u"offline"_s, name + u" unreachable \u2014 command not delivered"_s);
@@ -124,7 +131,7 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
     m_tileRuns.insert(tile.id, run);
     setTile(tile.id, u"running"_s);
     const RunOutcome answer = co_await m_client->runTile(tile.toJson());
-    if (!self) co_return answer;
+    if (alive.expired()) co_return answer;
     logResultLocal(tile, answer.status, answer.message);
     // A later run of the same tile shows its own state; this one only leaves its activity entry.
     if (m_tileRuns.value(tile.id) != run) co_return answer;
@@ -138,21 +145,21 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
 }
 
 QCoro::Task<> PhoneLink::reconnectPhone() {
-    QPointer<PhoneLink> self(this);
+    const std::weak_ptr<int> alive = m_alive;
     if (!m_store.session().foundMac) co_return;
     m_store.session().connectionState = u"reconnecting"_s;
     m_store.notifyListeners();
     co_await QCoro::sleepFor(std::chrono::milliseconds(kReconnectWaitMs));
-    if (!self) co_return;
+    if (alive.expired()) co_return;
     // An open connection whose pairing failed is not a link: the computer ignores its requests.
     m_store.session().connectionState = m_client && m_client->isPaired() ? kConnected : u"notPaired"_s;
     m_store.notifyListeners();
 }
 
 QCoro::Task<> PhoneLink::disconnectPhone() {
-    QPointer<PhoneLink> self(this);
+    const std::weak_ptr<int> alive = m_alive;
     if (m_client) co_await m_client->disconnect();
-    if (!self) co_return;
+    if (alive.expired()) co_return;
     m_store.session().connectionState = u"notPaired"_s;
     m_store.notifyListeners();
 }

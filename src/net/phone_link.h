@@ -90,6 +90,8 @@ private:
     // The newest run of each tile; only it may change the tile's run state.
     QHash<QString, quint64> m_tileRuns;
     quint64 m_runCount = 0;
+    // Operations still waiting when the link goes see it expired and touch nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace corvanta::net

@@ -418,6 +418,23 @@ private slots:
         QCOMPARE(phone.store->macName(), u"Office PC"_s);
     }
 
+    // A phone that shuts down while operations wait leaves nothing behind that could touch it.
+    void storeGoesAwayWhileWaiting() {
+        QTcpServer silent;  // takes the connection, never answers the handshake
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        auto phone = std::make_unique<Phone>();
+        phone->linkUp();
+        QCoro::Task<RunOutcome> run = phone->link->runTile(shellTile());
+        QCoro::Task<> reconnect = phone->link->reconnectPhone();
+        QCoro::Task<PairingResult> pairing =
+            phone->link->submitPairing(u"123456"_s, u"127.0.0.1"_s, silent.serverPort());
+        QTRY_VERIFY(silent.hasPendingConnections());
+        phone->store.reset();
+        QVERIFY(!QCoro::waitFor(pairing).ok);
+        QCOMPARE(QCoro::waitFor(run).status, u"failed"_s);
+        QCoro::waitFor(reconnect);
+    }
+
     void startsWithoutDiscovery() {
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
