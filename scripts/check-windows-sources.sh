@@ -19,7 +19,8 @@ flags=(
   -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_URL_CAST_FROM_STRING
   -DQT_NO_NARROWING_CONVERSIONS_IN_CONNECT -DQT_USE_QSTRINGBUILDER
   # -isystem as CMake passes imported targets: warnings inside Qt's headers are not ours to fix
-  -isystem "$qt_include" -isystem "$qt_include/QtCore" -isystem /usr/lib/x86_64-linux-gnu/qt6/mkspecs/linux-g++
+  -isystem "$qt_include" -isystem "$qt_include/QtCore" -isystem "$qt_include/QtNetwork"
+  -isystem /usr/lib/x86_64-linux-gnu/qt6/mkspecs/linux-g++
   -isystem /usr/include/qcoro6 -isystem /usr/include/qcoro6/qcoro -isystem /usr/include/qcoro6/QCoro -fcoroutines
   -I"$root/src"
 )

@@ -129,6 +129,12 @@ void MacServer::readHead(QTcpSocket* socket) {
         reply(socket, "403 Forbidden");
         return;
     }
+    // What the handshake itself would refuse is refused here, so no socket is left to it half-open.
+    if (!head.hasHeader("host") || head.header("sec-websocket-key").isEmpty() ||
+        head.header("sec-websocket-version") != "13") {
+        reply(socket, "400 Bad Request");
+        return;
+    }
     if (unpairedCount() >= m_limits.unpairedConnections) {
         reply(socket, "503 Service Unavailable");
         return;

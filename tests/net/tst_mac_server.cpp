@@ -190,6 +190,14 @@ private slots:
         QTest::newRow("upgrade from a web page") << upgrade + "Origin: http://example.org\r\n\r\n"
                                                  << QByteArray("403");
         QTest::newRow("upgrade with an empty origin") << upgrade + "Origin:\r\n\r\n" << QByteArray("403");
+        QTest::newRow("upgrade without a key")
+            << QByteArray(
+                   "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                   "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n\r\n")
+            << QByteArray("400");
+        QTest::newRow("upgrade of another version")
+            << QByteArray(upgrade).replace("Version: 13", "Version: 8") + "\r\n"
+            << QByteArray("400");
         QTest::newRow("not HTTP") << QByteArray("\x00\x01\x02\r\n\r\n", 7) << QByteArray("400");
         QTest::newRow("head too large")
             << "GET / HTTP/1.1\r\nX-Fill: " + QByteArray(2048, 'a') << QByteArray("431");
@@ -481,7 +489,7 @@ private slots:
         QVERIFY(!third.open(f.port));
         const QByteArray response =
             rawExchange(f.port,
-                        "GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                        "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         QVERIFY2(response.startsWith("HTTP/1.1 503"), response.constData());
 
