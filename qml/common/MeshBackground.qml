@@ -14,15 +14,26 @@ Rectangle {
     readonly property bool animating: visible && Window.window !== null
                                       && Window.visibility !== Window.Minimized
                                       && Window.visibility !== Window.Hidden
+    property real _elapsed: 0
+    property real _lastTick: 0
 
     color: "#0F0F13"
     clip: true
 
-    SequentialAnimation on phase {
+    // The circles drift at most about 30 pixels a second under an 80-pixel blur, so 15 steps a
+    // second look as smooth as a frame each and cost a quarter of the drawing.
+    Timer {
+        interval: 66
+        repeat: true
         running: mesh.animating
-        loops: Animation.Infinite
-        NumberAnimation { from: 0; to: 1; duration: 20000 }
-        NumberAnimation { from: 1; to: 0; duration: 20000 }
+        onRunningChanged: mesh._lastTick = Date.now()
+        onTriggered: {
+            const now = Date.now()
+            mesh._elapsed += now - mesh._lastTick
+            mesh._lastTick = now
+            const cycle = (mesh._elapsed / 20000) % 2
+            mesh.phase = cycle <= 1 ? cycle : 2 - cycle
+        }
     }
 
     SoftCircle {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QtMath>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,6 +105,10 @@ void DiagonalGradientBox::paint(QPainter* painter) {
 
 // --- SoftCircle ---
 
+namespace {
+constexpr qreal kTextureScale = 4;
+}  // namespace
+
 SoftCircle::SoftCircle(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
 }
@@ -132,6 +138,11 @@ void SoftCircle::setColor(const QColor& color) {
 
 void SoftCircle::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // Nothing in a glow this soft needs full resolution: a quarter-size texture, stretched, looks the
+    // same and takes a sixteenth of the memory.
+    if (newGeometry.size() != oldGeometry.size())
+        setTextureSize(
+            QSize(qCeil(newGeometry.width() / kTextureScale), qCeil(newGeometry.height() / kTextureScale)));
     repaintOnResize(this, newGeometry, oldGeometry);
 }
 
@@ -159,6 +170,7 @@ qreal SoftCircle::blurredDiscCoverage(qreal r, qreal discRadius, qreal sigma) {
 }
 
 void SoftCircle::paint(QPainter* painter) {
+    // In item units: Quick scales the painter to the smaller texture.
     const QRectF area(QPointF(0, 0), size());
     if (area.isEmpty() || m_diameter <= 0) return;
     const QPointF centre = area.center();
