@@ -20,6 +20,8 @@ packages=(
   qml6-module-qtsensors qt6-qpa-plugins
   # rendering, virtual display, fonts, sound tools
   libgl1-mesa-dri xvfb xauth fonts-material-design-icons-iconfont fonts-noto-color-emoji sox
+  # idle measurements: a window manager to minimise under, and a way to ask it to
+  openbox xdotool
   # tests and benchmarks
   libgtest-dev libbenchmark-dev iproute2 util-linux curl
   # cross syntax check of the Windows sources
