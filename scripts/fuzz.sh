@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/ (or $CORVANTA_FUZZ_DIR) and runs the stored-
-# document fuzzer for the given number of seconds (default 120). It works on a copy of the checked-in
+# Builds the libFuzzer targets with clang in build-fuzz/ (or $CORVANTA_FUZZ_DIR) and runs one of them
+# for the given number of seconds (default 120): the stored-document fuzzer, or the one named by
+# $CORVANTA_FUZZER (stored_document, mac_dispatch). It works on a copy of the checked-in
 # seed corpus, so the inputs it discovers stay in the build folder; inputs that crash land in
 # build-fuzz/artifacts/. Extra arguments after the seconds go to libFuzzer.
 #
 #   scripts/fuzz.sh            # two minutes
 #   scripts/fuzz.sh 300        # five minutes
 #   scripts/fuzz.sh 0 build-fuzz/artifacts/crash-…   # replay one input (0: no time limit)
+#   CORVANTA_FUZZER=mac_dispatch scripts/fuzz.sh 300  # the host server's reader and dispatch
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANTA_FUZZ_DIR:-$root/build-fuzz}"
@@ -18,7 +20,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCORVANTA_BUILD_APPS=OFF -DCORVANTA_BUILD_TESTS=OFF -DCORVANTA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
-fuzzer="$build/fuzz/stored_document_fuzzer"
+name="${CORVANTA_FUZZER:-stored_document}"
+fuzzer="$build/fuzz/${name}_fuzzer"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
@@ -26,10 +29,10 @@ if [ $# -gt 0 ] && [ -f "$1" ]; then
   exec "$fuzzer" "$@"
 fi
 
-corpus="$build/corpus/stored_document"
+corpus="$build/corpus/$name"
 mkdir -p "$corpus" "$build/artifacts"
-cp -n "$root"/fuzz/corpus/stored_document/* "$corpus"/
+cp -n "$root/fuzz/corpus/$name"/* "$corpus"/
 exec "$fuzzer" "$corpus" \
-  -dict="$root/fuzz/stored_document.dict" \
+  -dict="$root/fuzz/$name.dict" \
   -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/" "$@"
