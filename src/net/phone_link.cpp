@@ -158,6 +158,7 @@ QCoro::Task<> PhoneLink::reconnectPhone() {
 
 QCoro::Task<> PhoneLink::disconnectPhone() {
     const std::weak_ptr<int> alive = m_alive;
+    ++m_pairingAttempt;  // a pairing under way is abandoned with its connection
     if (m_client) co_await m_client->disconnect();
     if (alive.expired()) co_return;
     m_store.session().connectionState = u"notPaired"_s;

@@ -153,6 +153,19 @@ private slots:
         QCOMPARE(phone.store->connectionState(), u"connected"_s);
     }
 
+    void disconnectingAbandonsAPairing() {
+        PhoneLink::Options options = PhoneStoreFixture::quickOptions();
+        options.limits.pair = 300ms;
+        Phone phone(options);
+        phone.server.pairReply = FakeMacServer::PairReply::silent;
+        QCoro::Task<PairingResult> pairing =
+            phone.link->submitPairing(u"111111"_s, u"127.0.0.1"_s, phone.server.port());
+        QTRY_COMPARE(phone.server.messages(u"pair"_s).size(), 1);
+        QCoro::waitFor(phone.link->disconnectPhone());
+        QVERIFY(!QCoro::waitFor(pairing).ok);
+        QCOMPARE(phone.states, (QStringList{u"notPaired"_s, u"pairing"_s, u"notPaired"_s}));
+    }
+
     void runStates_data() {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("shown");
