@@ -1,4 +1,5 @@
-// Starts the real executables the way a user would and checks start-up and the orderly exit.
+// Starts the real executables the way a user would and checks start-up and the orderly exit. Each
+// runs in a network namespace of its own, so the companion's beacon and server reach no network.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -6,10 +7,22 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The unshare flag that gives this process a private network namespace here, or none.
+std::optional<QString> namespaceFlag() {
+    static const std::optional<QString> flag = []() -> std::optional<QString> {
+        for (const QString& candidate : {u"-n"_s, u"-rn"_s}) {
+            if (QProcess::execute(u"unshare"_s, {candidate, u"true"_s}) == 0) return candidate;
+        }
+        return std::nullopt;
+    }();
+    return flag;
+}
 
 struct Launch {
     QTemporaryDir home;
@@ -23,7 +36,8 @@ struct Launch {
         env.insert(u"COMPUTERNAME"_s, u"BENCH-RIG-01"_s);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QString::fromLocal8Bit(binary), {});
+        // unshare executes the program in place, so the process id stays the program's own.
+        process.start(u"unshare"_s, {*namespaceFlag(), u"--"_s, QString::fromLocal8Bit(binary)});
     }
     QString config(const QString& relative) const { return home.path() + u"/config/"_s + relative; }
     QString stateFileText() const {
@@ -38,6 +52,10 @@ class TestCompanionProcess : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() {
+        if (!namespaceFlag()) QSKIP("No private network namespace can be made here");
+    }
+
     void firstStartSavesStateRegistersLoginStartAndExitsCleanly() {
         Launch launch;
         launch.start(CORVANTA_COMPANION_BINARY);
