@@ -1,3 +1,5 @@
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include "cv.h"
@@ -10,15 +12,31 @@ using namespace corvanta;
 using namespace Qt::StringLiterals;
 
 namespace {
+
 QRgb argb(const QColor& color) {
     return color.rgba();
 }
+
+class CountingPattern : public PatternPainter {
+public:
+    int paints = 0;
+    void paint(QPainter* painter) override {
+        ++paints;
+        PatternPainter::paint(painter);
+    }
+};
+
 }  // namespace
 
 class TestLook : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // Painted items draw only when a frame is rendered; the software renderer renders anywhere.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
     void tileColors_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<uint>("fill");
@@ -316,6 +334,36 @@ private slots:
         QCOMPARE(g.dots, dots);
     }
 
+    void patternRepaintsOnlyWhenItsLookChanges() {
+        QQuickWindow window;
+        window.resize(64, 64);
+        CountingPattern pattern;
+        pattern.setParentItem(window.contentItem());
+        pattern.setSize(QSizeF(40, 40));
+        pattern.setColor(QColor(0, 0, 0, 38));
+        window.show();
+        QVERIFY(!window.grabWindow().isNull());
+        const int first = pattern.paints;
+        QVERIFY(first >= 1);
+
+        // The same values, and frames drawn for other reasons, paint nothing new.
+        pattern.setPatternIndex(0);
+        pattern.setColor(QColor(0, 0, 0, 38));
+        window.contentItem()->setOpacity(0.9);
+        window.grabWindow();
+        QCOMPARE(pattern.paints, first);
+
+        pattern.setPatternIndex(3);
+        window.grabWindow();
+        QCOMPARE(pattern.paints, first + 1);
+        pattern.setColor(Qt::white);
+        window.grabWindow();
+        QCOMPARE(pattern.paints, first + 2);
+        pattern.setSize(QSizeF(50, 50));
+        window.grabWindow();
+        QCOMPARE(pattern.paints, first + 3);
+    }
+
     void scannerBracketsHugTheWindowCorners() {
         const QRectF window(100, 200, 300, 300);
         const QList<QPainterPath> brackets = ScannerOverlayPainter::brackets(window);
@@ -354,5 +402,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLook)
+QTEST_MAIN(TestLook)
 #include "tst_look.moc"
