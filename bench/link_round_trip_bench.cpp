@@ -37,7 +37,7 @@ namespace {
 using Samples = std::vector<qint64>;  // nanoseconds per round trip
 
 // The run itself does nothing: what is left is the link.
-QCoro::Task<MacServer::RunOutcome> instantRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> instantRun(QJsonObject tile) {
     co_return MacServer::RunOutcome{u"Done"_s, u"success"_s, tile.value("id"_L1).toString()};
 }
 

@@ -49,7 +49,7 @@ qint64 residentKiB() {
     return -1;
 }
 
-QCoro::Task<MacServer::RunOutcome> answerRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile) {
     co_return MacServer::RunOutcome{u"Done"_s, u"success"_s, tile.value("id"_L1).toString()};
 }
 QCoro::Task<std::optional<QByteArray>> answerIcon(QString) {

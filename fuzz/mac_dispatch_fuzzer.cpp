@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<MacServer::RunOutcome> answerRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile) {
     co_return MacServer::RunOutcome{u"ok"_s, u"success"_s, tile.value("id"_L1).toString()};
 }
 QCoro::Task<std::optional<QByteArray>> answerIcon(QString path) {

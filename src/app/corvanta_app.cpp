@@ -13,8 +13,9 @@
 
 #include "app_paths.h"
 #include "core/app_store.h"
-#include "net/mac_host.h"
+#include "permission_dialog_asker.h"
 #include "platform_services.h"
+#include "role_services.h"
 
 // The QML module is a static plugin linked into the program.
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
@@ -26,21 +27,14 @@ namespace corvanta {
 namespace {
 constexpr QSize kWindowSize(900, 720);
 constexpr int kShutdownGraceMs = 200;
-
-// The computer's network side, when the platform can run processes and list the network.
-AppStore::ServicesFactory roleServices(bool isMac, PlatformServices& platform) {
-    if (!isMac || !platform.processes || !platform.network) return {};
-    return [&platform](AppStore& store) -> std::unique_ptr<RoleServices> {
-        return std::make_unique<net::MacHost>(store, net::MacHost::Platform{*platform.processes, *platform.network});
-    };
-}
 }  // namespace
 
 CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent)
     : QObject(parent),
       m_isMac(isMac),
+      m_asker(std::make_unique<PermissionDialogAsker>([this] { return m_window.data(); })),
       m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets},
-                                         roleServices(isMac, platform))) {
+                                         makeRoleServices(isMac, platform, *m_asker))) {
     // English (United States) is the one language the screens are written in.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (m_isMac) _initTray();

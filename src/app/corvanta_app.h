@@ -13,6 +13,7 @@ class QMenu;
 namespace corvanta {
 
 class AppStore;
+class PermissionDialogAsker;
 struct PlatformServices;
 
 // The root of the program: owns the store, the window and, on the computer, the tray. Closing the
@@ -47,9 +48,10 @@ private:
     void _initTray();
 
     const bool m_isMac;
+    QPointer<QQuickWindow> m_window;
+    std::unique_ptr<PermissionDialogAsker> m_asker;  // before the store, whose run handling asks it
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    QPointer<QQuickWindow> m_window;
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_shuttingDown = false;

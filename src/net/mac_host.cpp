@@ -193,7 +193,7 @@ void MacHost::stateChanged() {
     m_server->broadcast(deckSyncText());
 }
 
-QCoro::Task<MacServer::RunOutcome> MacHost::handleRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> MacHost::handleRun(QJsonObject tile) {
     if (m_hooks.run) co_return co_await m_hooks.run(tile);
     co_return MacServer::RunOutcome{u"This action isn’t available on this computer yet."_s, u"failed"_s,
                                     textField(tile, "id"_L1).value_or(QString())};

@@ -52,7 +52,7 @@ public:
     // the action is not available, an icon lookup finds none, input and screen-share requests and the
     // foreground poll do nothing.
     struct Hooks {
-        std::function<QCoro::Task<MacServer::RunOutcome>(const QJsonObject& tile)> run;
+        std::function<QCoro::Task<std::optional<MacServer::RunOutcome>>(const QJsonObject& tile)> run;
         std::function<void(const RemoteInput& input)> remoteInput;
         std::function<void(bool start)> screenShare;
         std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> appIcon;
@@ -99,7 +99,7 @@ private:
     void connectionChanged(bool connected);
     void sendDecksTo(MacServer::ConnectionId connection);
     QString deckSyncText() const;
-    QCoro::Task<MacServer::RunOutcome> handleRun(QJsonObject tile);
+    QCoro::Task<std::optional<MacServer::RunOutcome>> handleRun(QJsonObject tile);
 
     AppStore& m_store;
     Platform m_platform;

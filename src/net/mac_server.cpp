@@ -261,9 +261,10 @@ void MacServer::handle(ConnectionId, const RemoteInput& message) {
 
 QCoro::Task<> MacServer::answerRun(ConnectionId id, RunRequest request) {
     QPointer<MacServer> self(this);
-    const RunOutcome answer = co_await m_callbacks.onRun(request.tile);
-    if (!self) co_return;
-    sendTo(id, Msg::encode(Msg::result(request.requestId, answer.tileId, answer.status, answer.message)));
+    // A tile that cannot be read gets no answer; the phone's wait ends by its time limit.
+    const std::optional<RunOutcome> answer = co_await m_callbacks.onRun(request.tile);
+    if (!self || !answer) co_return;
+    sendTo(id, Msg::encode(Msg::result(request.requestId, answer->tileId, answer->status, answer->message)));
 }
 
 QCoro::Task<> MacServer::answerAppIcon(ConnectionId id, GetAppIconRequest request) {

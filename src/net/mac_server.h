@@ -64,7 +64,7 @@ public:
         // Every connection closed (false, none), or a phone paired (true, its name).
         std::function<void(bool connected, const std::optional<QString>& deviceName)> onConnectionChanged;
         std::function<PairOutcome(const QString& code, const QJsonObject& device)> onPair;
-        std::function<QCoro::Task<RunOutcome>(const QJsonObject& tile)> onRun;
+        std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile)> onRun;
         std::function<void(ConnectionId connection)> onRequestSync;
         std::function<void(bool start)> onScreenShareRequest;
         std::function<void(const RemoteInput& input)> onRemoteInput;

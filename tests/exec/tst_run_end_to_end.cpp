@@ -31,9 +31,9 @@ public:
     QStringList asked;
 };
 
-QCoro::Task<net::MacServer::RunOutcome> runThrough(RunHandler* handler, QJsonObject tile) {
+QCoro::Task<std::optional<net::MacServer::RunOutcome>> runThrough(RunHandler* handler, QJsonObject tile) {
     const std::optional<RunOutcome> outcome = co_await handler->handleRun(tile);
-    if (!outcome) co_return net::MacServer::RunOutcome{u"unreadable tile"_s, u"failed"_s, QString()};
+    if (!outcome) co_return std::nullopt;
     co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
 }
 

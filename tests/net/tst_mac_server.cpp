@@ -29,7 +29,7 @@ QString j(const char* text) {
 class Gate : public QObject {
     Q_OBJECT
 public:
-    QCoro::Task<MacServer::RunOutcome> run(QJsonObject tile) {
+    QCoro::Task<std::optional<MacServer::RunOutcome>> run(QJsonObject tile) {
         const QString id = tile.value("id"_L1).toString();
         started << id;
         while (!released.contains(id)) co_await qCoro(this, &Gate::changed);
