@@ -20,7 +20,7 @@ PermStatus Permissions::status(const QString& category) const {
     for (const auto& [name, status] : m_entries) {
         if (name == category) return status;
     }
-    return PermStatus::ask;
+    return PermStatus::allowed;
 }
 
 void Permissions::set(const QString& category, PermStatus status) {

@@ -17,7 +17,7 @@ public:
     // Every category with its state on a fresh install.
     static Permissions defaults();
 
-    // The state of a category; a category that has no entry is treated as ask.
+    // The state of a category; a category that has no entry counts as allowed.
     PermStatus status(const QString& category) const;
     void set(const QString& category, PermStatus status);
 

@@ -26,14 +26,6 @@ QString flagText(bool value) {
     return value ? u"true"_s : u"false"_s;
 }
 
-// The stored state of a category; one the map does not hold counts as allowed.
-PermStatus storedStatus(const Permissions& permissions, const QString& category) {
-    for (const auto& [name, status] : permissions.entries()) {
-        if (name == category) return status;
-    }
-    return PermStatus::allowed;
-}
-
 }  // namespace
 
 RunHandler::RunHandler(AppStore& store, platform::ProcessRunner& runner, PermissionAsker& asker,
@@ -80,7 +72,7 @@ QCoro::Task<std::optional<ActionReply>> RunHandler::permissionRefusal(ActionType
 
     QPointer<RunHandler> self(this);
     while (true) {
-        switch (storedStatus(m_store.permissions(), *category)) {
+        switch (m_store.permissions().status(*category)) {
             case PermStatus::allowed:
                 co_return std::nullopt;
             case PermStatus::denied:

@@ -166,6 +166,7 @@ private slots:
         QCOMPARE(store.permissions().status(u"shell"_s), PermStatus::allowed);
         QCOMPARE(store.permissions().status(u"custom"_s), PermStatus::denied);
         QCOMPARE(store.permissions().status(u"camera"_s), PermStatus::ask);
+        QCOMPARE(store.permissions().status(u"unlisted"_s), PermStatus::allowed);  // no entry: never asked
     }
 
     void olderNamesAreMigratedAndSavedAtOnce() {
