@@ -123,6 +123,8 @@ private:
     void save();
     bool writeDocument();
     Deck& deckById(const QString& deckId);
+    // Finds the deck (raising UnknownDeckError first), applies the edit, stamps updatedAt, saves.
+    void editDeck(const QString& deckId, const std::function<void(Deck&)>& edit);
 
     const bool m_isMac;
     platform::PrefsStore& m_prefs;

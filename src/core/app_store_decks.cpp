@@ -47,11 +47,15 @@ void AppStore::deleteDeck(const QString& deckId) {
     changed();
 }
 
-void AppStore::renameDeck(const QString& deckId, const QString& name) {
+void AppStore::editDeck(const QString& deckId, const std::function<void(Deck&)>& edit) {
     Deck& deck = deckById(deckId);
-    deck.name = name.isEmpty() ? u"Untitled"_s : name;
+    edit(deck);
     deck.updatedAt = _now();
     changed();
+}
+
+void AppStore::renameDeck(const QString& deckId, const QString& name) {
+    editDeck(deckId, [&](Deck& deck) { deck.name = name.isEmpty() ? u"Untitled"_s : name; });
 }
 
 void AppStore::setActiveDeck(const QString& deckId) {
@@ -60,44 +64,30 @@ void AppStore::setActiveDeck(const QString& deckId) {
 }
 
 void AppStore::updateDeckTargetApp(const QString& deckId, const std::optional<QString>& app) {
-    Deck& deck = deckById(deckId);
-    deck.targetApp = app;
-    deck.updatedAt = _now();
-    changed();
+    editDeck(deckId, [&](Deck& deck) { deck.targetApp = app; });
 }
 
 void AppStore::updateDeckGridSize(const QString& deckId, int size) {
-    Deck& deck = deckById(deckId);
-    deck.gridSize = size;
-    deck.updatedAt = _now();
-    changed();
+    editDeck(deckId, [&](Deck& deck) { deck.gridSize = size; });
 }
 
 void AppStore::updateDeckTheme(const QString& deckId, const QString& theme) {
-    Deck& deck = deckById(deckId);
-    deck.theme = theme;
-    deck.updatedAt = _now();
-    changed();
+    editDeck(deckId, [&](Deck& deck) { deck.theme = theme; });
 }
 
 void AppStore::addTile(const QString& deckId, Tile tile) {
-    Deck& deck = deckById(deckId);
-    tile.position = static_cast<int>(deck.tiles.size());
-    deck.tiles.append(std::move(tile));
-    deck.updatedAt = _now();
-    changed();
+    editDeck(deckId, [&](Deck& deck) {
+        tile.position = static_cast<int>(deck.tiles.size());
+        deck.tiles.append(std::move(tile));
+    });
 }
 
 void AppStore::updateTile(const QString& deckId, const Tile& tile) {
-    Deck& deck = deckById(deckId);
-    for (Tile& existing : deck.tiles) {
-        if (existing.id == tile.id) {
-            existing = tile;
-            break;
-        }
-    }
-    deck.updatedAt = _now();
-    changed();
+    editDeck(deckId, [&](Deck& deck) {
+        const auto it = std::find_if(deck.tiles.begin(), deck.tiles.end(),
+                                     [&](const Tile& existing) { return existing.id == tile.id; });
+        if (it != deck.tiles.end()) *it = tile;
+    });
 }
 
 void AppStore::deleteTile(const QString& deckId, const QString& tileId) {
