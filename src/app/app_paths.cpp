@@ -4,6 +4,8 @@
 
 namespace corvanta {
 
-QString assetPath(const QString& relative) { return QCoreApplication::applicationDirPath() + u'/' + relative; }
+QString assetPath(const QString& relative) {
+    return QCoreApplication::applicationDirPath() + u'/' + relative;
+}
 
 }  // namespace corvanta

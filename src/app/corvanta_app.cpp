@@ -1,5 +1,6 @@
 #include "corvanta_app.h"
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
@@ -9,7 +10,6 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include "app_paths.h"
 #include "core/app_store.h"

@@ -31,7 +31,8 @@ public:
     }
 
 private:
-    static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs, QJsonObject tile) {
+    static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,
+                                                                      QJsonObject tile) {
         const std::optional<exec::RunOutcome> outcome = co_await runs->handleRun(tile);
         if (!outcome) co_return std::nullopt;
         co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
@@ -49,14 +50,17 @@ private:
 
 }  // namespace
 
-AppStore::ServicesFactory makeRoleServices(bool isMac, PlatformServices& platform, exec::PermissionAsker& asker) {
+AppStore::ServicesFactory makeRoleServices(bool isMac, PlatformServices& platform,
+                                           exec::PermissionAsker& asker) {
     if (!platform.processes || !platform.network) return {};
     if (isMac) {
         return [&platform, &asker](AppStore& store) -> std::unique_ptr<RoleServices> {
             return std::make_unique<CompanionServices>(store, platform, asker);
         };
     }
-    return [](AppStore& store) -> std::unique_ptr<RoleServices> { return std::make_unique<net::PhoneLink>(store); };
+    return [](AppStore& store) -> std::unique_ptr<RoleServices> {
+        return std::make_unique<net::PhoneLink>(store);
+    };
 }
 
 }  // namespace corvanta

@@ -12,6 +12,7 @@ class PermissionAsker;
 // The services each role runs, as the store creates them once it has loaded: the companion's host
 // (server, beacon, pairing) with run handling behind it, or the phone's link to its computer. A
 // platform without a process runner or network information (tests) gets no services.
-AppStore::ServicesFactory makeRoleServices(bool isMac, PlatformServices& platform, exec::PermissionAsker& asker);
+AppStore::ServicesFactory makeRoleServices(bool isMac, PlatformServices& platform,
+                                           exec::PermissionAsker& asker);
 
 }  // namespace corvanta

@@ -120,7 +120,9 @@ void AppStore::notifyListeners() {
     emit stateChanged();
 }
 
-void AppStore::beginFrameBuild() { ++m_frameBuildDepth; }
+void AppStore::beginFrameBuild() {
+    ++m_frameBuildDepth;
+}
 
 void AppStore::endFrameBuild() {
     if (m_frameBuildDepth == 0 || --m_frameBuildDepth > 0 || !m_notifyAfterFrame) return;
@@ -154,15 +156,21 @@ void AppStore::prependActivity(const ActionResult& entry) {
     if (m_data.activity.size() > kActivityLimit) m_data.activity.resize(kActivityLimit);
 }
 
-void AppStore::setPermission(const QString& category, PermStatus status) { m_data.permissions.set(category, status); }
+void AppStore::setPermission(const QString& category, PermStatus status) {
+    m_data.permissions.set(category, status);
+}
 
 void AppStore::replaceDecks(QList<Deck> decks, const QString& activeDeckId) {
     m_data.decks = std::move(decks);
     m_data.activeDeckId = activeDeckId;
 }
 
-void AppStore::replaceDevices(QList<Device> devices) { m_data.devices = std::move(devices); }
+void AppStore::replaceDevices(QList<Device> devices) {
+    m_data.devices = std::move(devices);
+}
 
-void AppStore::replaceSettings(const Settings& settings) { m_data.settings = settings; }
+void AppStore::replaceSettings(const Settings& settings) {
+    m_data.settings = settings;
+}
 
 }  // namespace corvanta

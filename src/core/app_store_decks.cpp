@@ -17,7 +17,8 @@ const Deck* AppStore::activeDeck() const {
 
 QList<Tile> AppStore::sortedTiles(const Deck& deck) {
     QList<Tile> tiles = deck.tiles;
-    std::stable_sort(tiles.begin(), tiles.end(), [](const Tile& a, const Tile& b) { return a.position < b.position; });
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](const Tile& a, const Tile& b) { return a.position < b.position; });
     return tiles;
 }
 
@@ -43,7 +44,8 @@ Deck AppStore::addDeck(const QString& name) {
 void AppStore::deleteDeck(const QString& deckId) {
     if (m_data.decks.size() <= 1) return;  // the last deck stays, without a save or a notification
     m_data.decks.removeIf([&](const Deck& deck) { return deck.id == deckId; });
-    if (m_data.activeDeckId == deckId && !m_data.decks.isEmpty()) m_data.activeDeckId = m_data.decks.first().id;
+    if (m_data.activeDeckId == deckId && !m_data.decks.isEmpty())
+        m_data.activeDeckId = m_data.decks.first().id;
     changed();
 }
 

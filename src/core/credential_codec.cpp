@@ -48,7 +48,9 @@ std::optional<QJsonObject> transformCredentials(QJsonObject config, const ValueT
 
 }  // namespace
 
-bool CredentialCodec::isSealed(const QString& value) { return value.startsWith(kTag); }
+bool CredentialCodec::isSealed(const QString& value) {
+    return value.startsWith(kTag);
+}
 
 std::optional<QJsonObject> CredentialCodec::seal(const QJsonObject& config) {
     return transformCredentials(config, [this](const QString& value) -> std::optional<QString> {

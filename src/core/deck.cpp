@@ -17,7 +17,8 @@ QList<Tile> readTiles(const QJsonArray& array) {
     tiles.reserve(array.size());
     for (const QJsonValue& element : array) {
         try {
-            if (!element.isObject()) throw RecordError(u"a tile must be an object, found "_s + json::typeName(element));
+            if (!element.isObject())
+                throw RecordError(u"a tile must be an object, found "_s + json::typeName(element));
             tiles.append(Tile::fromJson(element.toObject()));
         } catch (const RecordError& error) {
             qWarning().noquote() << u"Skipping corrupt tile: "_s + error.text();

@@ -19,7 +19,7 @@ struct Deck {
     QList<Tile> tiles;  // in stored order
     qint64 createdAt = 0;
     qint64 updatedAt = 0;
-    int gridSize = 2;  // 2, 3 or 4, as chosen in the designer
+    int gridSize = 2;                  // 2, 3 or 4, as chosen in the designer
     std::optional<QString> targetApp;  // foreground application that makes this deck active
     QString theme = QStringLiteral("default");
 

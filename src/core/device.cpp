@@ -8,7 +8,9 @@ namespace corvanta {
 
 namespace {
 
-QCborValue textOrNull(const std::optional<QString>& text) { return text ? QCborValue(*text) : QCborValue(nullptr); }
+QCborValue textOrNull(const std::optional<QString>& text) {
+    return text ? QCborValue(*text) : QCborValue(nullptr);
+}
 
 }  // namespace
 

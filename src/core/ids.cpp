@@ -9,6 +9,8 @@ QString uid(const QString& prefix) {
     return prefix + u'_' + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
 }
 
-qint64 _now() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 _now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 }  // namespace corvanta

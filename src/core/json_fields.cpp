@@ -16,19 +16,28 @@ namespace {
                       typeName(got));
 }
 
-bool absent(const QJsonValue& value) { return value.isUndefined() || value.isNull(); }
+bool absent(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
 
 }  // namespace
 
 QString typeName(const QJsonValue& value) {
     switch (value.type()) {
-        case QJsonValue::Null: return u"null"_s;
-        case QJsonValue::Bool: return u"a boolean"_s;
-        case QJsonValue::Double: return u"a number"_s;
-        case QJsonValue::String: return u"a text"_s;
-        case QJsonValue::Array: return u"a list"_s;
-        case QJsonValue::Object: return u"an object"_s;
-        case QJsonValue::Undefined: break;
+        case QJsonValue::Null:
+            return u"null"_s;
+        case QJsonValue::Bool:
+            return u"a boolean"_s;
+        case QJsonValue::Double:
+            return u"a number"_s;
+        case QJsonValue::String:
+            return u"a text"_s;
+        case QJsonValue::Array:
+            return u"a list"_s;
+        case QJsonValue::Object:
+            return u"an object"_s;
+        case QJsonValue::Undefined:
+            break;
     }
     return u"nothing"_s;
 }

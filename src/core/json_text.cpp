@@ -23,13 +23,27 @@ void appendUtf8Escaped(QByteArray& out, QStringView text) {
         out.append(run, p - run);
         run = p + 1;
         switch (c) {
-            case '"': out.append("\\\""); break;
-            case '\\': out.append("\\\\"); break;
-            case '\b': out.append("\\b"); break;
-            case '\f': out.append("\\f"); break;
-            case '\n': out.append("\\n"); break;
-            case '\r': out.append("\\r"); break;
-            case '\t': out.append("\\t"); break;
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
             default:
                 out.append("\\u00");
                 out.append(kHex[c >> 4]);
@@ -72,11 +86,21 @@ void appendDouble(QByteArray& out, double number) {
 
 void appendValue(QByteArray& out, const QCborValue& value) {
     switch (value.type()) {
-        case QCborValue::Integer: out.append(QByteArray::number(value.toInteger())); return;
-        case QCborValue::Double: appendDouble(out, value.toDouble()); return;
-        case QCborValue::String: appendEscaped(out, value.toString()); return;
-        case QCborValue::True: out.append("true"); return;
-        case QCborValue::False: out.append("false"); return;
+        case QCborValue::Integer:
+            out.append(QByteArray::number(value.toInteger()));
+            return;
+        case QCborValue::Double:
+            appendDouble(out, value.toDouble());
+            return;
+        case QCborValue::String:
+            appendEscaped(out, value.toString());
+            return;
+        case QCborValue::True:
+            out.append("true");
+            return;
+        case QCborValue::False:
+            out.append("false");
+            return;
         case QCborValue::Array: {
             out.append('[');
             bool first = true;
@@ -102,7 +126,9 @@ void appendValue(QByteArray& out, const QCborValue& value) {
             out.append('}');
             return;
         }
-        default: out.append("null"); return;  // null, undefined and CBOR-only types
+        default:
+            out.append("null");
+            return;  // null, undefined and CBOR-only types
     }
 }
 

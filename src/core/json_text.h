@@ -10,6 +10,8 @@
 namespace corvanta {
 
 QByteArray toJsonText(const QCborValue& value);
-inline QByteArray toJsonText(const QCborMap& map) { return toJsonText(QCborValue(map)); }
+inline QByteArray toJsonText(const QCborMap& map) {
+    return toJsonText(QCborValue(map));
+}
 
 }  // namespace corvanta

@@ -7,11 +7,14 @@ using namespace Qt::StringLiterals;
 
 namespace corvanta {
 
-QString fallbackMacName() { return u"Zarvo\u2019s PC"_s; }
+QString fallbackMacName() {
+    return u"Zarvo\u2019s PC"_s;
+}
 
 QString _cleanMacName(const QString& name) {
     QString rest = name;
-    for (const QLatin1StringView suffix : {".local"_L1, ".home"_L1, ".lan"_L1}) rest.remove(suffix, Qt::CaseSensitive);
+    for (const QLatin1StringView suffix : {".local"_L1, ".home"_L1, ".lan"_L1})
+        rest.remove(suffix, Qt::CaseSensitive);
     QStringList pieces;
     for (QString piece : rest.split(QRegularExpression(u"[-_]"_s))) {
         if (!piece.isEmpty()) piece[0] = piece[0].toUpper();

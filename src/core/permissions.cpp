@@ -7,10 +7,10 @@ namespace corvanta {
 Permissions Permissions::defaults() {
     Permissions permissions;
     permissions.m_entries = {
-        {u"openApp"_s, PermStatus::allowed}, {u"openUrl"_s, PermStatus::allowed},
+        {u"openApp"_s, PermStatus::allowed},  {u"openUrl"_s, PermStatus::allowed},
         {u"shortcut"_s, PermStatus::allowed}, {u"shell"_s, PermStatus::ask},
-        {u"snippet"_s, PermStatus::allowed}, {u"media"_s, PermStatus::allowed},
-        {u"microphone"_s, PermStatus::ask},  {u"camera"_s, PermStatus::ask},
+        {u"snippet"_s, PermStatus::allowed},  {u"media"_s, PermStatus::allowed},
+        {u"microphone"_s, PermStatus::ask},   {u"camera"_s, PermStatus::ask},
         {u"meeting"_s, PermStatus::allowed},
     };
     return permissions;

@@ -34,7 +34,7 @@ struct SessionState {
     std::optional<QString> localIp;
     std::optional<QString> macAddress;
     int serverPort = 53117;
-    std::optional<FoundMac> foundMac;  // phone: the last computer heard announcing itself
+    std::optional<FoundMac> foundMac;      // phone: the last computer heard announcing itself
     bool isScreenSharing = false;          // computer: the stream runs
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream
     int screenSharePort = 53118;           // phone: port of the announced stream

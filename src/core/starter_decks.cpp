@@ -6,8 +6,8 @@ using namespace Qt::StringLiterals;
 
 namespace corvanta {
 
-Tile _t(const QString& label, const QString& icon, const QString& color, ActionType type, const QJsonObject& config,
-        bool requiresConfirmation) {
+Tile _t(const QString& label, const QString& icon, const QString& color, ActionType type,
+        const QJsonObject& config, bool requiresConfirmation) {
     Tile tile;
     tile.id = uid(u"tile"_s);
     tile.label = label;

@@ -59,7 +59,8 @@ void readStoredDocument(const QString& text, PersistedState& state, CredentialCo
     });
     step("\"decks\"", [&] {
         const QJsonValue decks = document.value("decks"_L1);
-        if (!decks.isArray()) throw RecordError(u"\"decks\" must be a list, found "_s + json::typeName(decks));
+        if (!decks.isArray())
+            throw RecordError(u"\"decks\" must be a list, found "_s + json::typeName(decks));
         QList<Deck> read = readList<Deck>(decks.toArray(), "\"decks\"");
         for (Deck& deck : read) deck = openCredentials(std::move(deck), credentials);
         state.decks = std::move(read);
@@ -82,7 +83,8 @@ void readStoredDocument(const QString& text, PersistedState& state, CredentialCo
         }
         state.permissions = std::move(permissions);
     });
-    step("\"settings\"", [&] { state.settings = Settings::fromJson(json::optionalObject(document, "settings"_L1)); });
+    step("\"settings\"",
+         [&] { state.settings = Settings::fromJson(json::optionalObject(document, "settings"_L1)); });
 }
 
 QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& credentials) {
@@ -99,7 +101,8 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     QCborArray devices;
     for (const Device& device : state.devices) devices.append(device.toJson());
     QCborArray activity;
-    for (const ActionResult& entry : state.activity.first(qMin<qsizetype>(state.activity.size(), kActivityLimit))) {
+    for (const ActionResult& entry :
+         state.activity.first(qMin<qsizetype>(state.activity.size(), kActivityLimit))) {
         activity.append(entry.toJson());
     }
 
@@ -125,7 +128,8 @@ bool migrateOlderNames(PersistedState& state, bool isMac) {
         settings.macName = isMac ? firstRunMacName() : fallbackMacName();
         changed = true;
     }
-    static const QStringList oldPhoneNames = {u"My iPhone"_s, u"iPhone"_s, u"Zarvos iPhone"_s, u"Zarvos Phone"_s};
+    static const QStringList oldPhoneNames = {u"My iPhone"_s, u"iPhone"_s, u"Zarvos iPhone"_s,
+                                              u"Zarvos Phone"_s};
     for (Device& device : state.devices) {
         const bool oldPhone = (device.platform == u"iphone"_s || device.platform == u"android"_s) &&
                               oldPhoneNames.contains(device.name);

@@ -34,7 +34,6 @@ struct Tile {
     int position = 0;  // tiles show in ascending order of it
     std::optional<QString> sound;
 
-
     // A new tile with the same id. QJsonObject is a value type, so the copy's configuration can be
     // edited without touching this tile's.
     Tile copyWith(const TileChanges& changes = {}) const;

@@ -121,9 +121,9 @@ const QHash<QString, Reader<PhoneMessage>>& phoneTable() {
         t.insert(u"requestSync"_s, [](const Fields&) -> PhoneMessage { return RequestSync{}; });
         t.insert(u"requestScreenShare"_s, [](const Fields&) -> PhoneMessage { return RequestScreenShare{}; });
         t.insert(u"stopScreenShare"_s, [](const Fields&) -> PhoneMessage { return StopScreenShare{}; });
-        for (const QString& type : {u"remoteClick"_s, u"remoteScroll"_s, u"remoteMove"_s, u"remoteText"_s,
-                                    u"remoteMoveRelative"_s, u"remoteClickExt"_s, u"remoteScrollExt"_s,
-                                    u"remoteShortcut"_s}) {
+        for (const QString& type :
+             {u"remoteClick"_s, u"remoteScroll"_s, u"remoteMove"_s, u"remoteText"_s, u"remoteMoveRelative"_s,
+              u"remoteClickExt"_s, u"remoteScrollExt"_s, u"remoteShortcut"_s}) {
             t.insert(type, [type](const Fields& f) -> PhoneMessage { return remoteInput(type, f); });
         }
         return t;
@@ -133,7 +133,8 @@ const QHash<QString, Reader<PhoneMessage>>& phoneTable() {
 
 std::optional<QByteArray> base64Bytes(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     // toLatin1 would turn characters outside Latin-1 into "?", which is not Base64 either.
     if (!decoded || text->toLatin1() != text->toUtf8()) return std::nullopt;
     return *decoded;
@@ -164,11 +165,13 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
             return AppIconResult{f.text("requestId"_L1), f.text("appPath"_L1),
                                  base64Bytes(f.optionalText("iconBytes"_L1))};
         });
-        t.insert(u"forceDeck"_s, [](const Fields& f) -> MacMessage { return ForceDeck{f.text("deckId"_L1)}; });
+        t.insert(u"forceDeck"_s,
+                 [](const Fields& f) -> MacMessage { return ForceDeck{f.text("deckId"_L1)}; });
         t.insert(u"liveData"_s, [](const Fields& f) -> MacMessage {
             LiveData live;
             const QJsonObject data = f.object("data"_L1);
-            for (auto it = data.begin(); it != data.end(); ++it) live.values.insert(it.key(), textForm(it.value()));
+            for (auto it = data.begin(); it != data.end(); ++it)
+                live.values.insert(it.key(), textForm(it.value()));
             return live;
         });
         t.insert(u"screenShareStarted"_s, [](const Fields& f) -> MacMessage {
@@ -185,8 +188,12 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
 
 }  // namespace
 
-std::optional<PhoneMessage> readPhoneMessage(const QString& frame) { return readWith(frame, phoneTable()); }
+std::optional<PhoneMessage> readPhoneMessage(const QString& frame) {
+    return readWith(frame, phoneTable());
+}
 
-std::optional<MacMessage> readMacMessage(const QString& frame) { return readWith(frame, macTable()); }
+std::optional<MacMessage> readMacMessage(const QString& frame) {
+    return readWith(frame, macTable());
+}
 
 }  // namespace corvanta::net

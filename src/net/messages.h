@@ -39,14 +39,14 @@ struct RemoteInput {
     double y = 0.5;
     double dx = 0;
     double dy = 0;
-    int button = 0;                     // "remoteClick": 1 right, anything else left
-    QString buttonName = QStringLiteral("left");    // "remoteClickExt"
-    QString text;                       // "remoteText"
-    QString shortcut;                   // "remoteShortcut"
+    int button = 0;                               // "remoteClick": 1 right, anything else left
+    QString buttonName = QStringLiteral("left");  // "remoteClickExt"
+    QString text;                                 // "remoteText"
+    QString shortcut;                             // "remoteShortcut"
 };
 
-using PhoneMessage = std::variant<PairRequest, Ping, RunRequest, GetAppIconRequest, RequestSync, RequestScreenShare,
-                                  StopScreenShare, RemoteInput>;
+using PhoneMessage = std::variant<PairRequest, Ping, RunRequest, GetAppIconRequest, RequestSync,
+                                  RequestScreenShare, StopScreenShare, RemoteInput>;
 
 // ---- sent by the computer, handled by the phone ----
 

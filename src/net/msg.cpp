@@ -49,7 +49,8 @@ QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId) {
     return message;
 }
 
-QCborMap result(const QString& requestId, const QString& tileId, const QString& status, const QString& message) {
+QCborMap result(const QString& requestId, const QString& tileId, const QString& status,
+                const QString& message) {
     QCborMap map = typed(u"result"_s);
     map.insert(u"requestId"_s, requestId);
     map.insert(u"tileId"_s, tileId);
@@ -66,9 +67,13 @@ QCborMap screenShareStarted(int port, int width, int height) {
     return message;
 }
 
-QCborMap screenShareStopped() { return typed(u"screenShareStopped"_s); }
+QCborMap screenShareStopped() {
+    return typed(u"screenShareStopped"_s);
+}
 
-QCborMap pong() { return typed(u"pong"_s); }
+QCborMap pong() {
+    return typed(u"pong"_s);
+}
 
 QCborMap pair(const QString& code, const QCborMap& device) {
     QCborMap message = typed(u"pair"_s);
@@ -77,7 +82,9 @@ QCborMap pair(const QString& code, const QCborMap& device) {
     return message;
 }
 
-QCborMap requestSync() { return typed(u"requestSync"_s); }
+QCborMap requestSync() {
+    return typed(u"requestSync"_s);
+}
 
 QCborMap run(const QString& requestId, const QCborMap& tile) {
     QCborMap message = typed(u"run"_s);
@@ -86,9 +93,13 @@ QCborMap run(const QString& requestId, const QCborMap& tile) {
     return message;
 }
 
-QCborMap requestScreenShare() { return typed(u"requestScreenShare"_s); }
+QCborMap requestScreenShare() {
+    return typed(u"requestScreenShare"_s);
+}
 
-QCborMap stopScreenShare() { return typed(u"stopScreenShare"_s); }
+QCborMap stopScreenShare() {
+    return typed(u"stopScreenShare"_s);
+}
 
 QCborMap remoteClick(int button, double x, double y) {
     QCborMap message = typed(u"remoteClick"_s);
@@ -114,6 +125,8 @@ QCborMap appIconResult(const QString& requestId, const QString& appPath,
     return message;
 }
 
-QString encode(const QCborMap& message) { return QString::fromUtf8(toJsonText(message)); }
+QString encode(const QCborMap& message) {
+    return QString::fromUtf8(toJsonText(message));
+}
 
 }  // namespace corvanta::net::Msg

@@ -16,7 +16,8 @@ QCborMap hello(const QString& name, const std::optional<QString>& macAddress);
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
                     const std::optional<QString>& macAddress);
 QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId);
-QCborMap result(const QString& requestId, const QString& tileId, const QString& status, const QString& message);
+QCborMap result(const QString& requestId, const QString& tileId, const QString& status,
+                const QString& message);
 QCborMap screenShareStarted(int port, int width, int height);
 QCborMap screenShareStopped();
 QCborMap pong();
