@@ -79,6 +79,9 @@ public:
     void deleteDeck(const QString& deckId);
     void renameDeck(const QString& deckId, const QString& name);
     void setActiveDeck(const QString& deckId);
+    // Makes a deck active, notifies and saves, but does not publish the decks: for a switch the
+    // phones learn of through a "forceDeck" message of its own.
+    void forceActiveDeck(const QString& deckId);
     void updateDeckTargetApp(const QString& deckId, const std::optional<QString>& app);
     void updateDeckGridSize(const QString& deckId, int size);
     void updateDeckTheme(const QString& deckId, const QString& theme);

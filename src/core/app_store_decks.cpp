@@ -65,6 +65,12 @@ void AppStore::setActiveDeck(const QString& deckId) {
     changed();
 }
 
+void AppStore::forceActiveDeck(const QString& deckId) {
+    m_data.activeDeckId = deckId;
+    notifyListeners();
+    save();
+}
+
 void AppStore::updateDeckTargetApp(const QString& deckId, const std::optional<QString>& app) {
     editDeck(deckId, [&](Deck& deck) { deck.targetApp = app; });
 }

@@ -45,4 +45,22 @@ QString screenshot(const QString& path) {
     return script.replace(u"PATH"_s, path);
 }
 
+QString foregroundApp() {
+    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Win { [DllImport(\"user32.dll\")] public static extern IntPtr GetForegroundWindow(); [DllImport(\"user32.dll\")] public static extern uint GetWindowThreadProcessId(IntPtr hWnd, out uint lpdwProcessId); public static string GetActiveApp() { IntPtr hwnd = GetForegroundWindow(); uint pid; GetWindowThreadProcessId(hwnd, out pid); try { return System.Diagnostics.Process.GetProcessById((int)pid).ProcessName; } catch { return \"\"; } } }"; [Win]::GetActiveApp())"_s;
+}
+
+QString battery() {
+    return uR"((Get-CimInstance -ClassName Win32_Battery).EstimatedChargeRemaining)"_s;
+}
+
+QString processor() {
+    return uR"((Get-CimInstance -ClassName Win32_Processor).LoadPercentage)"_s;
+}
+
+QString appIcon(const QString& pathExpression) {
+    return uR"(try { Add-Type -AssemblyName System.Drawing; $icon = [System.Drawing.Icon]::ExtractAssociatedIcon()"_s +
+           pathExpression +
+           uR"(); $bitmap = $icon.ToBitmap(); $ms = New-Object System.IO.MemoryStream; $bitmap.Save($ms, [System.Drawing.Imaging.ImageFormat]::Png); $bytes = $ms.ToArray(); [System.Convert]::ToBase64String($bytes) } catch { })"_s;
+}
+
 }  // namespace expected

@@ -16,4 +16,11 @@ QString hotkey(const QString& body);
 // PATH in the script replaced by `path` as it appears inside the single quotes.
 QString screenshot(const QString& path);
 
+// The foreground watcher's three queries.
+QString foregroundApp();
+QString battery();
+QString processor();
+// The icon lookup around `pathExpression`, the PowerShell expression that yields the path.
+QString appIcon(const QString& pathExpression);
+
 }  // namespace expected
