@@ -3,6 +3,8 @@
 #include <optional>
 
 #include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -38,6 +40,7 @@ struct SessionState {
     bool isScreenSharing = false;          // computer: the stream runs
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream
     int screenSharePort = 53118;           // phone: port of the announced stream
+    QList<QJsonObject> displays;  // computer: id, name, width, height, x, y, isMain
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastActiveApp;
 };

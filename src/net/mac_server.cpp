@@ -356,6 +356,13 @@ int MacServer::pairedCount() const {
         std::count_if(m_clients.begin(), m_clients.end(), [](const auto& c) { return c->paired; }));
 }
 
+bool MacServer::hasPairedPeer(const QHostAddress& address) const {
+    return std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& client) {
+        return client->paired && client->socket->state() == QAbstractSocket::ConnectedState &&
+               client->socket->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+    });
+}
+
 int MacServer::unpairedCount() const {
     return connectionCount() - pairedCount();
 }

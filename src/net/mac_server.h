@@ -101,6 +101,8 @@ public:
     int pairedCount() const;
     QList<ConnectionId> connections() const;
     bool isPaired(ConnectionId connection) const;
+    // Some open connection from this address has paired; IPv4-mapped IPv6 forms count as IPv4.
+    bool hasPairedPeer(const QHostAddress& address) const;
 
 private:
     struct Client;

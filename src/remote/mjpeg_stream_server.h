@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace corvanta::remote {
+
+class StreamViewer;
+
+struct MjpegStreamLimits {
+    qint64 headBytes = 16 * 1024;                 // a request head larger than this is refused
+    std::chrono::milliseconds headTimeout{5000};  // for the head to arrive
+    int maxQueuedFrames = 2;                      // per viewer, see StreamViewer
+};
+
+// The HTTP server of the screen stream: every request that arrives, whatever its method and path,
+// becomes an endless multipart/x-mixed-replace response of JPEG frames. Viewers get the frames
+// published after their request arrived.
+class MjpegStreamServer : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether a peer may watch; refused peers get 403. The screen is only for paired phones.
+    using AccessCheck = std::function<bool(const QHostAddress& peer)>;
+    using Limits = MjpegStreamLimits;
+
+    explicit MjpegStreamServer(AccessCheck mayWatch, Limits limits = {}, QObject* parent = nullptr);
+    ~MjpegStreamServer() override;
+
+    // Listens on port 0 (the system picks) of `address`; the port it got, or none with errorString().
+    std::optional<quint16> listen(const QHostAddress& address = QHostAddress::AnyIPv4);
+    QString errorString() const { return m_error; }
+    quint16 port() const;
+
+    // Hands a frame to every viewer; with none it is dropped.
+    void publish(const QByteArray& frame);
+    // Stops listening and closes every request and response at once.
+    void close();
+
+    int viewerCount() const { return int(m_viewers.size()); }
+    const QList<StreamViewer*>& viewers() const { return m_viewers; }
+
+signals:
+    void viewerAdded();
+
+private:
+    void accept();
+    void readHead(QTcpSocket* socket);
+    void refuse(QTcpSocket* socket, const QByteArray& status);
+    void forgetHead(QTcpSocket* socket);
+
+    AccessCheck m_mayWatch;
+    Limits m_limits;
+    QTcpServer* m_tcp;
+    QString m_error;
+    QSet<QTcpSocket*> m_pendingHeads;
+    QList<StreamViewer*> m_viewers;
+};
+
+}  // namespace corvanta::remote

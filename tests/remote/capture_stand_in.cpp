@@ -1,0 +1,73 @@
+// Stands in for the capture process: writes length-prefixed frames to standard output, cut into chunks
+// of odd sizes so that readers see boundaries inside the length and inside the picture.
+//
+//   capture_stand_in [--jpeg FILE] [--count N] [--interval MS] [--size BYTES]
+//
+// Frame n is "frame <n>" padded to --size bytes, or the bytes of FILE. After --count frames (default:
+// without end) it waits until it is killed. It ends when its output is gone.
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool writeChunked(const std::vector<unsigned char>& bytes, std::size_t& turn) {
+    static constexpr std::size_t kChunks[] = {1, 3, 7, 2, 4099, 11, 65536, 5};
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        const std::size_t size = std::min(kChunks[turn++ % std::size(kChunks)], bytes.size() - offset);
+        if (std::fwrite(bytes.data() + offset, 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return false;
+        offset += size;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<unsigned char> jpeg;
+    long count = -1;
+    long intervalMs = 20;
+    std::size_t size = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--jpeg") {
+            std::ifstream file(argv[i + 1], std::ios::binary);
+            jpeg.assign(std::istreambuf_iterator<char>(file), {});
+        } else if (flag == "--count") {
+            count = std::stol(argv[i + 1]);
+        } else if (flag == "--interval") {
+            intervalMs = std::stol(argv[i + 1]);
+        } else if (flag == "--size") {
+            size = std::stoul(argv[i + 1]);
+        }
+    }
+
+    std::size_t turn = 0;
+    for (long n = 0; count < 0 || n < count; ++n) {
+        std::vector<unsigned char> payload = jpeg;
+        if (payload.empty()) {
+            const std::string text = "frame " + std::to_string(n);
+            payload.assign(text.begin(), text.end());
+            for (std::size_t i = payload.size(); i < size; ++i)
+                payload.push_back(static_cast<unsigned char>(i));
+        }
+        const auto length = static_cast<std::uint32_t>(payload.size());
+        std::vector<unsigned char> frame = {
+            static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+            static_cast<unsigned char>(length >> 8), static_cast<unsigned char>(length)};
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        if (!writeChunked(frame, turn)) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}

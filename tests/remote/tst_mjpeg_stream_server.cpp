@@ -1,0 +1,190 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "remote/mjpeg_stream_server.h"
+#include "remote/stream_viewer.h"
+#include "stream_client.h"
+
+using corvanta::remote::MjpegStreamServer;
+
+namespace {
+
+const QHostAddress kPaired{QStringLiteral("127.0.0.1")};
+const QHostAddress kStranger{QStringLiteral("127.0.0.2")};
+
+// A server that lets only 127.0.0.1 watch.
+struct ServerFixture {
+    MjpegStreamServer server{[](const QHostAddress& peer) { return peer == kPaired; }};
+    quint16 port = 0;
+
+    ServerFixture() {
+        const auto bound = server.listen(QHostAddress::LocalHost);
+        if (!bound) qFatal("no loopback port");
+        port = *bound;
+    }
+    // A viewer whose request has been taken in.
+    std::unique_ptr<StreamClient> viewer(const QByteArray& method = "GET",
+                                         const QByteArray& path = "/stream") {
+        auto client = std::make_unique<StreamClient>();
+        const int before = server.viewerCount();
+        if (!client->request(port, method, path)) return nullptr;
+        if (!QTest::qWaitFor([&] { return server.viewerCount() > before; }, 5000)) return nullptr;
+        return client;
+    }
+};
+
+}  // namespace
+
+class TstMjpegStreamServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void streamBytesAreExact() {
+        ServerFixture f;
+        auto client = f.viewer();
+        QVERIFY(client);
+        f.server.publish("\xff\xd8jpeg\xff\xd9");
+        QVERIFY(client->waitForFrames(1));
+        f.server.publish({});
+        QVERIFY(client->waitForFrames(2));
+        f.server.publish("--CorvantaFrame\r\n");  // frame bytes are never looked into
+        QVERIFY(client->waitForFrames(3));
+
+        const QByteArray expected =
+            "HTTP/1.1 200 OK\r\n"
+            "Content-Type: multipart/x-mixed-replace; boundary=CorvantaFrame\r\n"
+            "Cache-Control: no-cache\r\n"
+            "Connection: keep-alive\r\n"
+            "\r\n"
+            "--CorvantaFrame\r\nContent-Type: image/jpeg\r\nContent-Length: 8\r\n\r\n\xff\xd8jpeg\xff\xd9\r\n"
+            "--CorvantaFrame\r\nContent-Type: image/jpeg\r\nContent-Length: 0\r\n\r\n\r\n"
+            "--CorvantaFrame\r\nContent-Type: image/jpeg\r\nContent-Length: 17\r\n\r\n"
+            "--CorvantaFrame\r\n\r\n";
+        QCOMPARE(client->received, expected);
+    }
+
+    void anyMethodAndPathGetsTheStream_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("stream") << QByteArray("GET") << QByteArray("/stream");
+        QTest::newRow("root") << QByteArray("GET") << QByteArray("/");
+        QTest::newRow("query") << QByteArray("GET") << QByteArray("/x/y?z=1");
+        QTest::newRow("post") << QByteArray("POST") << QByteArray("/anything");
+    }
+    void anyMethodAndPathGetsTheStream() {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        ServerFixture f;
+        auto client = f.viewer(method, path);
+        QVERIFY(client);
+        f.server.publish("frame");
+        QVERIFY(client->waitForFrames(1));
+        QVERIFY(client->head().startsWith("HTTP/1.1 200 OK\r\n"));
+        QCOMPARE(client->frames(), QList<QByteArray>{"frame"});
+    }
+
+    void viewerSeesOnlyLaterFrames() {
+        ServerFixture f;
+        f.server.publish("before anyone watched");
+        auto client = f.viewer();
+        QVERIFY(client);
+        f.server.publish("after");
+        QVERIFY(client->waitForFrames(1));
+        QTest::qWait(50);
+        QCOMPARE(client->frames(), QList<QByteArray>{"after"});
+    }
+
+    void peerThatMayNotWatchIsRefused() {
+        ServerFixture f;
+        StreamClient stranger;
+        QVERIFY(stranger.request(f.port, "GET", "/stream", kStranger));
+        QVERIFY(stranger.waitForClose());
+        QVERIFY(stranger.received.startsWith("HTTP/1.1 403 Forbidden\r\n"));
+        QCOMPARE(f.server.viewerCount(), 0);
+        f.server.publish("secret screen");
+        QVERIFY(!stranger.received.contains("secret"));
+    }
+
+    void whatIsNotARequestIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("garbage") << QByteArray("\x16\x03\x01 not http\r\n\r\n") << QByteArray("400");
+        QTest::newRow("huge head") << ("GET / HTTP/1.1\r\nX: " + QByteArray(17 * 1024, 'a'))
+                                   << QByteArray("431");
+    }
+    void whatIsNotARequestIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, status);
+        ServerFixture f;
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, f.port);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(bytes);
+        QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
+        QVERIFY2(received.startsWith(QByteArray(QByteArray("HTTP/1.1 ") + status)), received.constData());
+        QCOMPARE(f.server.viewerCount(), 0);
+    }
+
+    // A viewer that stops reading keeps only the newest frames waiting; the others get every frame.
+    void stalledViewerNeitherSlowsOthersNorGrows() {
+        ServerFixture f;
+        StreamClient stalled;
+        stalled.socket.setReadBufferSize(1024);
+        QVERIFY(stalled.request(f.port));
+        QObject::disconnect(&stalled.socket, &QTcpSocket::readyRead, nullptr, nullptr);  // never reads
+        QVERIFY(QTest::qWaitFor([&] { return f.server.viewerCount() == 1; }, 5000));
+        auto reader = f.viewer();
+        QVERIFY(reader);
+        corvanta::remote::StreamViewer* stalledViewer = f.server.viewers().first();
+
+        const qsizetype frameBytes = 512 * 1024;
+        QList<QByteArray> sent;
+        for (int n = 0; n < 40; ++n) {
+            QByteArray frame(frameBytes, char('a' + n % 26));
+            frame.prepend(QByteArray::number(n));
+            sent.append(frame);
+            f.server.publish(frame);
+            QVERIFY(reader->waitForFrames(n + 1));
+            QVERIFY(stalledViewer->queuedFrames() <= 2);
+        }
+        QCOMPARE(reader->frames(), sent);
+        QVERIFY(stalledViewer->droppedFrames() > 0);
+        // What the stalled viewer holds: the frame in the socket's buffer and at most two waiting.
+        QTcpSocket* stalledSocket = stalledViewer->findChild<QTcpSocket*>();
+        QVERIFY(stalledSocket);
+        QVERIFY(stalledSocket->bytesToWrite() <= frameBytes + 1024);
+    }
+
+    void closeEndsEveryResponse() {
+        ServerFixture f;
+        auto first = f.viewer();
+        auto second = f.viewer();
+        QVERIFY(first && second);
+        f.server.close();
+        QVERIFY(first->waitForClose());
+        QVERIFY(second->waitForClose());
+        QCOMPARE(f.server.viewerCount(), 0);
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost, f.port);
+        QVERIFY(!late.waitForConnected(2000));
+    }
+
+    void viewerThatLeavesIsForgotten() {
+        ServerFixture f;
+        auto client = f.viewer();
+        QVERIFY(client);
+        client->socket.abort();
+        f.server.publish("frame");  // the write may be what notices the peer has gone
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                f.server.publish("frame");
+                return f.server.viewerCount() == 0;
+            },
+            5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMjpegStreamServer)
+#include "tst_mjpeg_stream_server.moc"

@@ -1,0 +1,238 @@
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include "platform/fake/fake_process_runner.h"
+#include "remote/capture_scripts.h"
+#include "remote/screen_capture_service.h"
+#include "stream_client.h"
+
+using namespace corvanta;
+using remote::CaptureInfo;
+using remote::ScreenCaptureException;
+using remote::ScreenCaptureService;
+
+namespace {
+
+QStringList powerShell(const QString& script) {
+    return {QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"), QStringLiteral("-Command"),
+            script};
+}
+
+platform::ProcessResult exited(int code, const QByteArray& out) {
+    platform::ProcessResult result;
+    result.exitCode = code;
+    result.standardOutput = out;
+    return result;
+}
+
+const QByteArray kTwoDisplays =
+    "{\"id\":1,\"name\":\"\\\\\\\\.\\\\DISPLAY1\",\"width\":2560,\"height\":1440,\"x\":0,\"y\":0,\"isMain\":"
+    "true}\r\n"
+    "{\"id\":2,\"name\":\"\\\\\\\\.\\\\DISPLAY2\",\"width\":1280,\"height\":1024,\"x\":2560,\"y\":0,"
+    "\"isMain\":false}\n";
+
+// The service with the display query on a recording runner and the capture stand-in as its capture
+// process; `captures` lists the display id of every capture process started.
+struct CaptureFixture {
+    platform::FakeProcessRunner displayQuery;
+    QList<int> captures;
+    QString captureProgram = QStringLiteral(CAPTURE_STAND_IN);
+    QStringList captureArguments{QStringLiteral("--interval"), QStringLiteral("10")};
+    std::unique_ptr<ScreenCaptureService> service;
+
+    CaptureFixture() {
+        displayQuery.respond = [](const auto&) { return exited(0, kTwoDisplays); };
+        remote::ScreenCaptureOptions options;
+        options.streamAddress = QHostAddress::LocalHost;
+        options.captureCommand = [this](int displayId) {
+            captures.append(displayId);
+            return remote::ProcessCommand{captureProgram, captureArguments};
+        };
+        service = std::make_unique<ScreenCaptureService>(
+            displayQuery, [](const QHostAddress& peer) { return peer.isLoopback(); }, options);
+    }
+    CaptureInfo start(std::optional<int> displayId) {
+        return QCoro::waitFor(service->startCapture(displayId));
+    }
+    // The failure of a start; QCoro::waitFor itself would never return from a task that throws.
+    std::optional<ScreenCaptureException> startFailure(std::optional<int> displayId) {
+        return QCoro::waitFor(failureOf(service.get(), displayId));
+    }
+    static QCoro::Task<std::optional<ScreenCaptureException>> failureOf(ScreenCaptureService* service,
+                                                                        std::optional<int> displayId) {
+        try {
+            co_await service->startCapture(displayId);
+        } catch (const ScreenCaptureException& error) {
+            co_return error;
+        }
+        co_return std::nullopt;
+    }
+    bool listening(quint16 port) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        return probe.waitForConnected(2000);
+    }
+};
+
+}  // namespace
+
+class TstScreenCaptureService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void displaysAreListedFromTheQuery_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("two displays") << 0 << kTwoDisplays << QList<int>{1, 2};
+        QTest::newRow("blank lines and blanks") << 0 << ("\n  " + kTwoDisplays + "\n\n") << QList<int>{1, 2};
+        QTest::newRow("one line that is not JSON") << 0 << QByteArray("Screen query failed") << QList<int>{};
+        QTest::newRow("a bad line is skipped") << 0 << ("oops\n" + kTwoDisplays) << QList<int>{1, 2};
+        QTest::newRow("nothing printed") << 0 << QByteArray(" \n") << QList<int>{1};
+        QTest::newRow("query failed") << 1 << kTwoDisplays << QList<int>{1};
+    }
+    void displaysAreListedFromTheQuery() {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, output);
+        QFETCH(QList<int>, ids);
+        CaptureFixture f;
+        f.displayQuery.respond = [&](const auto&) { return exited(exitCode, output); };
+        const QList<QJsonObject> displays = QCoro::waitFor(f.service->getDisplays());
+        QList<int> got;
+        for (const QJsonObject& display : displays) got.append(display.value(QStringLiteral("id")).toInt());
+        QCOMPARE(got, ids);
+        QCOMPARE(f.displayQuery.calls.size(), 1);
+        QCOMPARE(f.displayQuery.calls[0].program, QStringLiteral("powershell"));
+        QCOMPARE(f.displayQuery.calls[0].arguments, powerShell(remote::displayQueryScript()));
+        if (exitCode != 0 || output.trimmed().isEmpty())
+            QCOMPARE(displays, ScreenCaptureService::defaultDisplays());
+    }
+
+    void queryThatCannotStartGivesTheDefaultDisplay() {
+        CaptureFixture f;
+        f.displayQuery.respond = [](const auto&) {
+            platform::ProcessResult result;
+            result.startError = QStringLiteral("No such file or directory");
+            return result;
+        };
+        QTest::ignoreMessage(QtWarningMsg, "Failed to get Windows displays: No such file or directory");
+        const QList<QJsonObject> displays = QCoro::waitFor(f.service->getDisplays());
+        QCOMPARE(displays.size(), 1);
+        QCOMPARE(displays[0], (QJsonObject{{QStringLiteral("id"), 1},
+                                           {QStringLiteral("name"), QStringLiteral("Display 1")},
+                                           {QStringLiteral("width"), 1920},
+                                           {QStringLiteral("height"), 1080},
+                                           {QStringLiteral("x"), 0},
+                                           {QStringLiteral("y"), 0},
+                                           {QStringLiteral("isMain"), true}}));
+    }
+
+    void captureScriptNamesTheDisplay() {
+        const QString script = remote::captureScript(2);
+        QVERIFY(script.startsWith(
+            QStringLiteral("          $stdout = [System.Console]::OpenStandardOutput()\n")));
+        QVERIFY(script.contains(QStringLiteral("\n          $displayIndex = 2\n")));
+        QVERIFY(script.contains(QStringLiteral("$stdout.Write($lenBytes, 0, 4)")));
+        QVERIFY(script.endsWith(
+            QStringLiteral("              Start-Sleep -Milliseconds 66\n          }\n          ")));
+    }
+
+    void startServesTheSplitFramesOfTheChosenDisplay_data() {
+        QTest::addColumn<std::optional<int>>("displayId");
+        QTest::addColumn<int>("capturedId");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("second display") << std::optional<int>(2) << 2 << 1280 << 1024;
+        QTest::newRow("unknown display") << std::optional<int>(7) << 7 << 1920 << 1080;
+        QTest::newRow("none counts as 0") << std::optional<int>() << 0 << 1920 << 1080;
+    }
+    void startServesTheSplitFramesOfTheChosenDisplay() {
+        QFETCH(std::optional<int>, displayId);
+        QFETCH(int, capturedId);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        CaptureFixture f;
+        f.captureArguments << QStringLiteral("--size") << QStringLiteral("70000");
+        const CaptureInfo info = f.start(displayId);
+        QVERIFY(f.service->isCapturing());
+        QCOMPARE(f.captures, QList<int>{capturedId});
+        QCOMPARE(info.width, width);
+        QCOMPARE(info.height, height);
+        QVERIFY(info.port != 0 && info.port != 53118);
+
+        StreamClient viewer;
+        QVERIFY(viewer.request(quint16(info.port)));
+        QVERIFY(viewer.waitForFrames(3));
+        // Whole frames of the stand-in despite the odd chunk sizes it writes in, in the order written
+        // (a viewer that falls behind may skip some, never reorder them).
+        int previous = -1;
+        for (const QByteArray& frame : viewer.frames()) {
+            QCOMPARE(frame.size(), 70000);
+            const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^frame (\\d+)"))
+                                                       .match(QString::fromLatin1(frame.left(20)));
+            QVERIFY(number.hasMatch());
+            QVERIFY(number.captured(1).toInt() > previous);
+            previous = number.captured(1).toInt();
+        }
+    }
+
+    void startWhileCapturingReturnsTheRunningCapture() {
+        CaptureFixture f;
+        const CaptureInfo first = f.start(1);
+        const CaptureInfo again = f.start(2);
+        QCOMPARE(again, first);
+        QCOMPARE(f.captures, QList<int>{1});
+    }
+
+    // Two starts at once leave one capture process and one server behind.
+    void concurrentStartsShareOneCapture() {
+        CaptureFixture f;
+        auto firstTask = f.service->startCapture(1);
+        auto secondTask = f.service->startCapture(1);
+        const CaptureInfo first = QCoro::waitFor(std::move(firstTask));
+        const CaptureInfo second = QCoro::waitFor(std::move(secondTask));
+        QCOMPARE(second, first);
+        QCOMPARE(f.captures, QList<int>{1});
+    }
+
+    void stopClosesTheStreamAndAStopDuringAStartWaitsForIt() {
+        CaptureFixture f;
+        auto startTask = f.service->startCapture(1);
+        auto stopTask = f.service->stopCapture();  // arrives while the start is under way
+        const CaptureInfo info = QCoro::waitFor(std::move(startTask));
+        QCoro::waitFor(std::move(stopTask));
+        QVERIFY(!f.service->isCapturing());
+        QVERIFY(!f.listening(quint16(info.port)));
+
+        const CaptureInfo restarted = f.start(1);
+        StreamClient viewer;
+        QVERIFY(viewer.request(quint16(restarted.port)));
+        QVERIFY(viewer.waitForFrames(1));
+        QCoro::waitFor(f.service->stopCapture());
+        QVERIFY(viewer.waitForClose());
+        QCOMPARE(f.service->info().port, restarted.port);  // the port keeps its last value
+        QCOMPARE(f.captures.size(), 2);
+    }
+
+    void failedStartIsUndoneAndRaised() {
+        CaptureFixture f;
+        f.captureProgram = QStringLiteral("/nonexistent/capture-program");
+        const std::optional<ScreenCaptureException> error = f.startFailure(1);
+        QVERIFY(error);
+        QCOMPARE(error->code(), QStringLiteral("START_FAILED"));
+        QVERIFY(error->text().startsWith(QStringLiteral("ScreenCaptureException(START_FAILED): ")));
+        QVERIFY(!error->message().isEmpty());
+        QVERIFY(!f.service->isCapturing());
+        QVERIFY(!f.service->streamServer());
+
+        f.captureProgram = QStringLiteral(CAPTURE_STAND_IN);  // the next start works again
+        QVERIFY(f.start(1).port > 0);
+        QVERIFY(f.service->isCapturing());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstScreenCaptureService)
+#include "tst_screen_capture_service.moc"

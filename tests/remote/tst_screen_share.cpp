@@ -1,0 +1,153 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include "core/app_store.h"
+#include "net/msg.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_process_runner.h"
+#include "platform/fake/fake_secret_protector.h"
+#include "remote/screen_capture_service.h"
+#include "remote/screen_share.h"
+#include "stream_client.h"
+
+using namespace corvanta;
+
+namespace {
+
+platform::ProcessResult displaysOutput(const QByteArray& out) {
+    platform::ProcessResult result;
+    result.exitCode = 0;
+    result.standardOutput = out;
+    return result;
+}
+
+// A computer-role store, the capture service on the stand-in, and the messages sent to the phones.
+struct ShareFixture {
+    platform::FakePrefsStore prefs;
+    platform::FakeSecretProtector secrets;
+    platform::FakeProcessRunner displayQuery;
+    QString captureProgram = QStringLiteral(CAPTURE_STAND_IN);
+    QList<QCborMap> sent;
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<remote::ScreenCaptureService> capture;
+    std::unique_ptr<remote::ScreenShare> share;
+
+    ShareFixture() {
+        displayQuery.respond = [](const auto&) {
+            return displaysOutput(
+                "{\"id\":3,\"name\":\"\\\\\\\\.\\\\DISPLAY3\",\"width\":1600,\"height\":900,\"x\":0,\"y\":0,"
+                "\"isMain\":true}\n"
+                "{\"id\":4,\"name\":\"\\\\\\\\.\\\\DISPLAY4\",\"width\":800,\"height\":600,\"x\":1600,\"y\":"
+                "0,\"isMain\":false}");
+        };
+        store = std::make_unique<AppStore>(true, AppStore::Platform{prefs, secrets});
+        if (!QTest::qWaitFor([&] { return store->ready(); })) qFatal("store did not become ready");
+        remote::ScreenCaptureOptions options;
+        options.streamAddress = QHostAddress::LocalHost;
+        options.captureCommand = [this](int) { return remote::ProcessCommand{captureProgram, {}}; };
+        capture = std::make_unique<remote::ScreenCaptureService>(
+            displayQuery, [](const QHostAddress&) { return true; }, options);
+        share = std::make_unique<remote::ScreenShare>(*store, *capture,
+                                                      [this](const QCborMap& message) { sent << message; });
+    }
+
+    QStringList sentTypes() const {
+        QStringList types;
+        for (const QCborMap& message : sent) types << message.value(QStringLiteral("type")).toString();
+        return types;
+    }
+    // Whether the start raised; QCoro::waitFor itself would never return from a task that throws.
+    bool startRaises() { return QCoro::waitFor(raises(share.get())); }
+    static QCoro::Task<bool> raises(remote::ScreenShare* share) {
+        try {
+            co_await share->startScreenShare();
+        } catch (const remote::ScreenCaptureException&) {
+            co_return true;
+        }
+        co_return false;
+    }
+    int lastPort() const { return int(sent.last().value(QStringLiteral("port")).toInteger()); }
+};
+
+}  // namespace
+
+class TstScreenShare : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refreshSelectsTheFirstDisplayOnce() {
+        ShareFixture f;
+        QSignalSpy notified(f.store.get(), &AppStore::stateChanged);
+        QCoro::waitFor(f.share->refreshDisplays());
+        QCOMPARE(f.store->session().displays.size(), 2);
+        QCOMPARE(f.store->session().selectedDisplayId, std::optional<int>(3));
+        QCOMPARE(notified.size(), 1);
+
+        QCoro::waitFor(f.share->setSelectedDisplay(4));
+        QCoro::waitFor(f.share->refreshDisplays());
+        QCOMPARE(f.store->session().selectedDisplayId, std::optional<int>(4));
+        QVERIFY(f.sent.isEmpty());  // nothing to tell the phones while not sharing
+    }
+
+    void startAnnouncesTheStreamAndAskingAgainRepeatsIt() {
+        ShareFixture f;
+        QCoro::waitFor(f.share->refreshDisplays());
+        QCoro::waitFor(f.share->startScreenShare());
+        QVERIFY(f.store->session().isScreenSharing);
+        const int port = f.lastPort();
+        QCOMPARE(f.sent, QList<QCborMap>{net::Msg::screenShareStarted(port, 1600, 900)});
+
+        QCoro::waitFor(f.share->handleRequest(true));  // a phone that asks again learns the same port
+        QCOMPARE(f.sent.size(), 2);
+        QCOMPARE(f.sent[1], net::Msg::screenShareStarted(port, 1600, 900));
+
+        StreamClient viewer;
+        QVERIFY(viewer.request(quint16(port)));
+        QVERIFY(viewer.waitForFrames(1));
+
+        QCoro::waitFor(f.share->handleRequest(false));
+        QVERIFY(!f.store->session().isScreenSharing);
+        QCOMPARE(f.sent.last(), net::Msg::screenShareStopped());
+        QVERIFY(viewer.waitForClose());
+    }
+
+    void switchingDisplayWhileSharingStopsThenStarts() {
+        ShareFixture f;
+        QCoro::waitFor(f.share->refreshDisplays());
+        QCoro::waitFor(f.share->toggleScreenShare());
+        const int firstPort = f.lastPort();
+        QCoro::waitFor(f.share->setSelectedDisplay(4));
+        QCOMPARE(f.sentTypes(),
+                 (QStringList{QStringLiteral("screenShareStarted"), QStringLiteral("screenShareStopped"),
+                              QStringLiteral("screenShareStarted")}));
+        QCOMPARE(f.sent.last().value(QStringLiteral("width")).toInteger(), 800);
+        QVERIFY(f.lastPort() != 0);
+        QVERIFY(f.capture->isCapturing());
+        Q_UNUSED(firstPort);  // the new port may or may not differ; the system chooses
+
+        QCoro::waitFor(f.share->toggleScreenShare());
+        QVERIFY(!f.capture->isCapturing());
+        QCOMPARE(f.sentTypes().last(), QStringLiteral("screenShareStopped"));
+    }
+
+    void failedStartIsLoggedAndRaisedWithTheFlagUnchanged() {
+        ShareFixture f;
+        f.captureProgram = QStringLiteral("/nonexistent/capture");
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenShare start failed: "
+                                                            "ScreenCaptureException\\(START_FAILED\\): .+")));
+        QVERIFY(f.startRaises());
+        QVERIFY(!f.store->session().isScreenSharing);
+        QVERIFY(f.sent.isEmpty());
+
+        // A phone's request fails the same way, but nothing is raised to the server.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenShare start failed: ")));
+        QCoro::waitFor(f.share->handleRequest(true));
+        QVERIFY(f.sent.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstScreenShare)
+#include "tst_screen_share.moc"
