@@ -24,6 +24,8 @@ packages=(
   openbox xdotool
   # tests and benchmarks
   libgtest-dev libbenchmark-dev iproute2 util-linux curl
+  # an independent browser that shows the screen stream in the tests
+  chromium
   # cross syntax check of the Windows sources
   g++-mingw-w64-x86-64-posix
 )

@@ -12,6 +12,7 @@
 #include "core/ids.h"
 #include "core/json_fields.h"
 #include "core/record_error.h"
+#include "msg.h"
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +168,21 @@ QCoro::Task<> PhoneLink::disconnectPhone() {
 
 WakeOutcome PhoneLink::wakeMac() {
     return sendWakeOnLan(m_store.session().macAddress, m_options.wakeTarget);
+}
+
+void PhoneLink::requestRemoteInput(const QCborMap& message) {
+    if (!m_client || m_store.connectionState() != kConnected) return;
+    m_client->send(message);
+}
+
+void PhoneLink::requestScreenShare() {
+    if (m_client) m_client->send(Msg::requestScreenShare());
+}
+
+void PhoneLink::stopPhoneScreenShare() {
+    m_store.session().remoteScreenShareActive = false;
+    if (m_client) m_client->send(Msg::stopScreenShare());
+    m_store.notifyListeners();
 }
 
 void PhoneLink::setTile(const QString& tileId, const QString& state) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include <QCborMap>
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -65,6 +66,13 @@ public:
     QCoro::Task<> disconnectPhone();
     // Sends the magic packet to the paired computer's hardware address.
     WakeOutcome wakeMac();
+
+    // Pointer, scroll, text and shortcut messages for the computer; dropped unless connected.
+    void requestRemoteInput(const QCborMap& message);
+    // Asks the computer to start its screen stream; it answers with "screenShareStarted".
+    void requestScreenShare();
+    // Leaves the stream: forgets that one runs and asks the computer to stop it.
+    void stopPhoneScreenShare();
 
     PhoneClient* client() const { return m_client.get(); }
     DiscoveryBrowser* browser() const { return m_browser.get(); }

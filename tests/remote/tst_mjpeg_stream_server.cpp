@@ -3,7 +3,7 @@
 
 #include "remote/mjpeg_stream_server.h"
 #include "remote/stream_viewer.h"
-#include "stream_client.h"
+#include "support/remote_stream_client.h"
 
 using corvanta::remote::MjpegStreamServer;
 

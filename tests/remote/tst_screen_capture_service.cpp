@@ -7,7 +7,7 @@
 #include "platform/fake/fake_process_runner.h"
 #include "remote/capture_scripts.h"
 #include "remote/screen_capture_service.h"
-#include "stream_client.h"
+#include "support/remote_stream_client.h"
 
 using namespace corvanta;
 using remote::CaptureInfo;

@@ -10,7 +10,7 @@
 #include "platform/fake/fake_secret_protector.h"
 #include "remote/screen_capture_service.h"
 #include "remote/screen_share.h"
-#include "stream_client.h"
+#include "support/remote_stream_client.h"
 
 using namespace corvanta;
 
