@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QtGlobal>
 
 namespace corvanta::platform {
 
@@ -13,6 +14,9 @@ public:
 
     // Prepares the component; returns the error text when it cannot work on this machine.
     virtual std::optional<QString> initialise() = 0;
+
+    // One press and release of the key with this Windows virtual-key code.
+    virtual void pressAndRelease(quint8 virtualKey) = 0;
 };
 
 }  // namespace corvanta::platform

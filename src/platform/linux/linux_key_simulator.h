@@ -8,6 +8,7 @@ namespace corvanta::platform {
 class LinuxKeySimulator : public KeySimulator {
 public:
     std::optional<QString> initialise() override { return std::nullopt; }
+    void pressAndRelease(quint8) override {}
 };
 
 }  // namespace corvanta::platform

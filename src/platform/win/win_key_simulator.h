@@ -8,6 +8,7 @@ namespace corvanta::platform {
 class WinKeySimulator : public KeySimulator {
 public:
     std::optional<QString> initialise() override;
+    void pressAndRelease(quint8 virtualKey) override;
 };
 
 }  // namespace corvanta::platform

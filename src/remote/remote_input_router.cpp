@@ -1,0 +1,31 @@
+#include "remote_input_router.h"
+
+#include "input_process.h"
+#include "trackpad_handler.h"
+
+namespace corvanta::remote {
+
+RemoteInputRouter::RemoteInputRouter(TrackpadHandler& trackpad, InputProcess& inputProcess)
+    : m_trackpad(trackpad), m_inputProcess(inputProcess) {}
+
+void RemoteInputRouter::handleRemoteInput(const net::RemoteInput& input) {
+    const QString& type = input.type;
+    // A prefix test, so "remoteClickExt" never reaches the input process as a "remoteClick".
+    if (type.startsWith(u"remoteMoveRelative") || type.startsWith(u"remoteClickExt") ||
+        type.startsWith(u"remoteScrollExt") || type.startsWith(u"remoteShortcut")) {
+        m_trackpad.handle(input);
+        return;
+    }
+    // The input process's operations finish on their own; nobody waits for them here.
+    if (type == u"remoteClick") {
+        m_inputProcess.injectClick(input.button, input.x, input.y);
+    } else if (type == u"remoteScroll") {
+        m_inputProcess.injectScroll(input.dx, input.dy);
+    } else if (type == u"remoteMove") {
+        m_inputProcess.injectMove(input.x, input.y);
+    } else if (type == u"remoteText" && !input.text.isEmpty()) {
+        m_inputProcess.injectText(input.text);
+    }
+}
+
+}  // namespace corvanta::remote
