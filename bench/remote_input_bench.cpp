@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     platform::RecordingKeySimulator keys;
     platform::FakeProcessRunner processes;
     remote::TrackpadHandler trackpad(injector, keys, processes);
-    remote::InputProcess inputProcess(remote::InputCommand{standIn, {oursPath}});
+    remote::InputProcess inputProcess(remote::ProcessCommand{standIn, {oursPath}});
     remote::RemoteInputRouter router(trackpad, inputProcess);
     if (!QCoro::waitFor(inputProcess.ensureRunning())) qFatal("the stand-in did not start");
 

@@ -7,8 +7,10 @@
 #ifdef Q_OS_WIN
 #include "platform/win/dpapi_secret_protector.h"
 #include "platform/win/run_key_auto_start.h"
+#include "platform/win/user32_input_injector.h"
 #include "platform/win/win_key_simulator.h"
 #else
+#include "platform/linux/linux_input_injector.h"
 #include "platform/linux/linux_key_simulator.h"
 #include "platform/linux/sodium_secret_protector.h"
 #include "platform/linux/xdg_auto_start.h"
@@ -25,10 +27,12 @@ PlatformServices makePlatformServices() {
     services.secrets = std::make_unique<platform::DpapiSecretProtector>();
     services.autoStart = std::make_unique<platform::RunKeyAutoStart>();
     services.keys = std::make_unique<platform::WinKeySimulator>();
+    services.injector = std::make_unique<platform::User32InputInjector>();
 #else
     services.secrets = std::make_unique<platform::SodiumSecretProtector>();
     services.autoStart = std::make_unique<platform::XdgAutoStart>();
     services.keys = std::make_unique<platform::LinuxKeySimulator>();
+    services.injector = std::make_unique<platform::LinuxInputInjector>();
 #endif
     return services;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/auto_start.h"
+#include "platform/input_injector.h"
 #include "platform/key_simulator.h"
 #include "platform/network_info.h"
 #include "platform/prefs_store.h"
@@ -17,6 +18,7 @@ struct PlatformServices {
     std::unique_ptr<platform::SecretProtector> secrets;
     std::unique_ptr<platform::AutoStart> autoStart;
     std::unique_ptr<platform::KeySimulator> keys;
+    std::unique_ptr<platform::InputInjector> injector;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::NetworkInfo> network;
 };

@@ -8,19 +8,20 @@ namespace corvanta::remote {
 
 // Cuts the capture process's output into frames. The output is a sequence of frames, each a 4-byte
 // big-endian length N followed by N bytes of JPEG; chunks may end anywhere, even inside the length.
+// Each byte is copied once, straight into the frame it belongs to.
 class FrameSplitter {
 public:
     // Appends a chunk of output and returns the frames it completed, in order.
     QList<QByteArray> append(QByteArrayView chunk);
 
     // Bytes held back until the rest of their frame arrives.
-    qsizetype pendingBytes() const { return m_buffer.size() - m_start; }
+    qsizetype pendingBytes() const { return m_lengthFill + m_frame.size(); }
 
 private:
-    QByteArray m_buffer;
-    // Consumed bytes stay at the front until a chunk arrives, so a chunk holding many frames costs one
-    // move of its tail, not one per frame.
-    qsizetype m_start = 0;
+    unsigned char m_length[4] = {};
+    int m_lengthFill = 0;  // bytes of the length read so far
+    quint32 m_expected = 0;
+    QByteArray m_frame;  // the frame being filled, once its length is known
 };
 
 }  // namespace corvanta::remote

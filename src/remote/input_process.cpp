@@ -43,11 +43,11 @@ QByteArray whole(double value) {
 
 }  // namespace
 
-InputCommand defaultInputCommand() {
+ProcessCommand defaultInputCommand() {
     return {exec::powershell::program(), exec::powershell::arguments(inputScript())};
 }
 
-InputProcess::InputProcess(InputCommand command, QObject* parent)
+InputProcess::InputProcess(ProcessCommand command, QObject* parent)
     : QObject(parent), m_command(std::move(command)) {}
 
 InputProcess::~InputProcess() {

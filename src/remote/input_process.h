@@ -7,18 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "process_command.h"
+
 class QProcess;
 
 namespace corvanta::remote {
 
-// The program the input process runs, with its arguments.
-struct InputCommand {
-    QString program;
-    QStringList arguments;
-};
-
 // PowerShell running the input script.
-InputCommand defaultInputCommand();
+ProcessCommand defaultInputCommand();
 
 // The long-lived input process for absolute pointer positions, clicks, wheel turns and text: one
 // line per message on its standard input, so none of them costs a PowerShell start of its own. At
@@ -28,7 +24,7 @@ class InputProcess : public QObject {
     Q_OBJECT
 
 public:
-    explicit InputProcess(InputCommand command = defaultInputCommand(), QObject* parent = nullptr);
+    explicit InputProcess(ProcessCommand command = defaultInputCommand(), QObject* parent = nullptr);
     ~InputProcess() override;
 
     // Starts the process when none runs; a caller arriving while a start is under way waits for
@@ -59,7 +55,7 @@ private:
     void onFinished(QProcess* process);
     void write(const QByteArray& line);
 
-    InputCommand m_command;
+    ProcessCommand m_command;
     QProcess* m_process = nullptr;  // the one being started or running
     bool m_running = false;
     bool m_stdinConnected = false;

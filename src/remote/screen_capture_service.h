@@ -14,6 +14,7 @@
 
 #include "frame_splitter.h"
 #include "mjpeg_stream_server.h"
+#include "process_command.h"
 
 class QProcess;
 
@@ -45,12 +46,6 @@ struct CaptureInfo {
     int port = 53118;
     int width = 1920;
     bool operator==(const CaptureInfo&) const = default;
-};
-
-// A program and its arguments.
-struct ProcessCommand {
-    QString program;
-    QStringList arguments;
 };
 
 struct ScreenCaptureOptions {

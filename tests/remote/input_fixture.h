@@ -14,7 +14,7 @@ struct InputFixture {
     QString linesPath = dir.filePath(QStringLiteral("lines.txt"));
     QString startsPath = dir.filePath(QStringLiteral("starts.txt"));
 
-    corvanta::remote::InputCommand command(const QStringList& options = {}) const {
+    corvanta::remote::ProcessCommand command(const QStringList& options = {}) const {
         return {QStringLiteral(INPUT_STAND_IN),
                 QStringList{linesPath, QStringLiteral("--starts"), startsPath} + options};
     }

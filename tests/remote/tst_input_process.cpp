@@ -86,7 +86,7 @@ private slots:
 
     // PowerShell runs the script, which reads the lines written above until its input ends.
     void defaultCommandRunsTheInputScript() {
-        const InputCommand command = defaultInputCommand();
+        const ProcessCommand command = defaultInputCommand();
         QCOMPARE(command.program, u"powershell"_s);
         QCOMPARE(command.arguments.size(), 4);
         QCOMPARE(command.arguments.mid(0, 3),

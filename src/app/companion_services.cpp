@@ -1,0 +1,84 @@
+#include "companion_services.h"
+
+#include "exec/app_icon.h"
+#include "net/msg.h"
+#include "platform/network_info.h"
+#include "platform/process_runner.h"
+
+namespace corvanta {
+
+CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform,
+                                     exec::PermissionAsker& asker, CompanionOptions options)
+    : m_store(store),
+      m_platform(platform),
+      m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); }),
+      m_watcher(
+          store, platform.processes, [this] { return &m_runs.executor().env(); },
+          [this] { return m_host.server() && m_host.server()->connectionCount() > 0; },
+          [this](const QCborMap& message) { broadcast(message); }),
+      m_capture(
+          platform.processes, [this](const QHostAddress& peer) { return hasPairedPeer(peer); },
+          std::move(options.capture)),
+      m_screenShare(store, m_capture, [this](const QCborMap& message) { broadcast(message); }),
+      m_trackpad(platform.injector, platform.keys, platform.processes),
+      m_inputProcess(std::move(options.input)),
+      m_router(m_trackpad, m_inputProcess),
+      m_host(store, net::MacHost::Platform{platform.processes, platform.network}, hooks(),
+             std::move(options.host)) {
+    // The display list is read once the network side is up, so the start is not slowed by it.
+    connect(&m_host, &net::MacHost::servicesStarted, this, [this] { m_screenShare.refreshDisplays(); });
+}
+
+CompanionServices::~CompanionServices() = default;
+
+net::MacHost::Hooks CompanionServices::hooks() {
+    net::MacHost::Hooks hooks;
+    hooks.run = [this](const QJsonObject& tile) { return run(&m_runs, tile); };
+    hooks.remoteInput = [this](const net::RemoteInput& input) { m_router.handleRemoteInput(input); };
+    hooks.screenShare = [this](bool start) { m_screenShare.handleRequest(start); };
+    hooks.appIcon = [this](const QString& appPath) {
+        return exec::getWindowsAppIcon(m_platform.processes, appPath);
+    };
+    hooks.pollActiveApp = [this] { m_watcher.pollActiveApp(); };
+    return hooks;
+}
+
+QCoro::Task<std::optional<net::MacServer::RunOutcome>> CompanionServices::run(exec::RunHandler* runs,
+                                                                              QJsonObject tile) {
+    const std::optional<exec::RunOutcome> outcome = co_await runs->handleRun(tile);
+    if (!outcome) co_return std::nullopt;
+    co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
+}
+
+void CompanionServices::broadcast(const QCborMap& message) {
+    if (m_host.server()) m_host.server()->broadcast(net::Msg::encode(message));
+}
+
+bool CompanionServices::hasPairedPeer(const QHostAddress& peer) const {
+    return m_host.server() && m_host.server()->hasPairedPeer(peer);
+}
+
+QCoro::Task<> CompanionServices::start() {
+    return m_host.start();
+}
+
+void CompanionServices::stateChanged() {
+    m_host.stateChanged();
+}
+
+QCoro::Task<> CompanionServices::goOffline() {
+    QPointer<CompanionServices> self(this);
+    if (m_capture.isCapturing()) co_await m_capture.stopCapture();
+    if (!self) co_return;
+    co_await m_host.goOffline();
+}
+
+void CompanionServices::dispose() {
+    m_host.dispose();
+}
+
+QCoro::Task<std::optional<QByteArray>> CompanionServices::fetchAppIcon(const QString& appPath) {
+    return m_host.fetchAppIcon(appPath);
+}
+
+}  // namespace corvanta

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+
+#include "core/role_services.h"
+#include "exec/foreground_watcher.h"
+#include "exec/run_handler.h"
+#include "net/mac_host.h"
+#include "remote/input_process.h"
+#include "remote/remote_input_router.h"
+#include "remote/screen_capture_service.h"
+#include "remote/screen_share.h"
+#include "remote/trackpad_handler.h"
+
+namespace corvanta {
+
+namespace platform {
+class InputInjector;
+class KeySimulator;
+class NetworkInfo;
+class ProcessRunner;
+}  // namespace platform
+
+// The platform pieces the companion's services work through.
+struct CompanionPlatform {
+    platform::ProcessRunner& processes;
+    platform::NetworkInfo& network;
+    platform::InputInjector& injector;
+    platform::KeySimulator& keys;
+};
+
+// Where the services listen and which programs they start; the defaults are the product's.
+struct CompanionOptions {
+    net::MacHostOptions host;
+    remote::ScreenCaptureOptions capture;
+    remote::ProcessCommand input = remote::defaultInputCommand();
+};
+
+// The computer role's services, wired together: the host server hands runs to run handling, remote
+// input to its two injection paths, screen-share requests to the screen share and icon lookups to
+// the system; the foreground watcher polls on the host's timer; the stream lets in only addresses
+// that have a paired connection.
+class CompanionServices : public QObject, public RoleServices {
+    Q_OBJECT
+
+public:
+    CompanionServices(AppStore& store, CompanionPlatform platform, exec::PermissionAsker& asker,
+                      CompanionOptions options = {});
+    ~CompanionServices() override;
+
+    QCoro::Task<> start() override;
+    void stateChanged() override;
+    // Stops the screen stream, then the server and the beacon.
+    QCoro::Task<> goOffline() override;
+    void dispose() override;
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
+
+    net::MacHost& host() { return m_host; }
+    exec::RunHandler& runs() { return m_runs; }
+    exec::ForegroundWatcher& watcher() { return m_watcher; }
+    remote::ScreenCaptureService& capture() { return m_capture; }
+    remote::ScreenShare& screenShare() { return m_screenShare; }
+    remote::InputProcess& inputProcess() { return m_inputProcess; }
+
+private:
+    net::MacHost::Hooks hooks();
+    // Sends to every paired phone; nothing while the server is not up.
+    void broadcast(const QCborMap& message);
+    bool hasPairedPeer(const QHostAddress& peer) const;
+
+    static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,
+                                                                      QJsonObject tile);
+
+    AppStore& m_store;
+    CompanionPlatform m_platform;
+    // Declared before the host that calls them, so they outlive it.
+    exec::RunHandler m_runs;
+    exec::ForegroundWatcher m_watcher;
+    remote::ScreenCaptureService m_capture;
+    remote::ScreenShare m_screenShare;
+    remote::TrackpadHandler m_trackpad;
+    remote::InputProcess m_inputProcess;
+    remote::RemoteInputRouter m_router;
+    net::MacHost m_host;
+};
+
+}  // namespace corvanta
