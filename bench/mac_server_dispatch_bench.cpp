@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_stats.h"
 #include "bench_wait.h"
 #include "net/mac_server.h"
 #include "net/message_reader.h"
@@ -62,11 +63,6 @@ double sendAll(quint16 port, const QStringList& frames, const int& received,
     const double seconds = timer.nsecsElapsed() / 1e9;
     client.close();
     return frames.size() / seconds;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

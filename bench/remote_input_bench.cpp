@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "bench_stats.h"
 #include "bench_wait.h"
 #include "platform/fake/fake_process_runner.h"
 #include "platform/fake/recording_input_injector.h"
@@ -76,11 +77,6 @@ double measure(const QString& path, qint64 bytes, Send send) {
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (fileSize(path) != target) qFatal("unexpected lines");
     return kMessages / seconds;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

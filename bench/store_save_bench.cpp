@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_stats.h"
 #include "core/app_store.h"
 #include "core/credential_codec.h"
 #include "core/persisted_state.h"
@@ -106,12 +107,6 @@ PersistedState largeState() {
     }
     state.activeDeckId = state.decks.first().id;
     return state;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double millisecondsOf(const std::function<void()>& run) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_stats.h"
 #include "bench_wait.h"
 #include "remote/frame_splitter.h"
 #include "remote/mjpeg_stream_server.h"
@@ -35,11 +36,6 @@ namespace {
 constexpr qsizetype kFrameBytes = 250 * 1000;
 constexpr int kViewers = 4;
 constexpr int kFanOutMs = 1500;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 qint64 residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -9,7 +9,7 @@ namespace corvanta::exec::scripts {
 // Presses one key through WScript.Shell, by character code (media and volume keys).
 QString sendKeysChar(int code);
 
-// Moves the built-in display's brightness by `step` (+10 or -10) within 0 to 100.
+// Moves the built-in display's brightness by `step` (a tile's ±10, the trackpad's ±5) within 0 to 100.
 QString brightness(int step);
 
 // Windows + H.

@@ -15,6 +15,7 @@
 #include "http_head.h"
 #include "message_reader.h"
 #include "msg.h"
+#include "request_head_reader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,10 @@ MacServer::MacServer(std::optional<QString> macAddress, QString macName, Callbac
       m_macName(std::move(macName)),
       m_callbacks(std::move(callbacks)),
       m_limits(limits),
-      m_hello(Msg::encode(Msg::hello(m_macName, m_macAddress))) {}
+      m_hello(Msg::encode(Msg::hello(m_macName, m_macAddress))),
+      m_heads(new RequestHeadReader(
+          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads},
+          [this](QTcpSocket* socket, const HttpHead& head) { onHead(socket, head); }, this)) {}
 
 MacServer::~MacServer() {
     abort();
@@ -85,85 +89,33 @@ void MacServer::acceptTcp() {
     while (m_tcp && m_tcp->hasPendingConnections()) {
         QTcpSocket* socket = m_tcp->nextPendingConnection();
         socket->setParent(this);
-        if (m_pendingHeads.size() >= m_limits.pendingHeads) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_pendingHeads.insert(socket);
-        // Past this the socket stops reading from the network: the head must fit.
-        socket->setReadBufferSize(m_limits.headBytes);
-        auto* timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [this, socket] { reply(socket, "408 Request Timeout"); });
-        timer->start(m_limits.headTimeout);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (m_pendingHeads.remove(socket)) socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0) readHead(socket);
+        m_heads->add(socket);
     }
 }
 
-// The head is only peeked at: the WebSocket handshake reads it again from the socket.
-void MacServer::readHead(QTcpSocket* socket) {
-    if (!m_pendingHeads.contains(socket)) return;
-    const HttpHead head = HttpHead::parse(socket->peek(m_limits.headBytes));
-    switch (head.state()) {
-        case HttpHead::State::Malformed:
-            reply(socket, "400 Bad Request");
-            return;
-        case HttpHead::State::Incomplete:
-            if (socket->bytesAvailable() >= m_limits.headBytes)
-                reply(socket, "431 Request Header Fields Too Large");
-            return;
-        case HttpHead::State::Complete:
-            break;
-    }
+void MacServer::onHead(QTcpSocket* socket, const HttpHead& head) {
     if (!head.isWebSocketUpgrade()) {
-        reply(socket, "200 OK", "Corvanta companion is running.");
+        m_heads->reply(socket, "200 OK", "Corvanta companion is running.");
         return;
     }
     // A web page's script may reach this port too; browsers always name their origin, phones do not.
     if (head.hasHeader("origin")) {
-        reply(socket, "403 Forbidden");
+        m_heads->reply(socket, "403 Forbidden");
         return;
     }
     // What the handshake itself would refuse is refused here, so no socket is left to it half-open.
     if (!head.hasHeader("host") || head.header("sec-websocket-key").isEmpty() ||
         head.header("sec-websocket-version") != "13") {
-        reply(socket, "400 Bad Request");
+        m_heads->reply(socket, "400 Bad Request");
         return;
     }
     if (unpairedCount() >= m_limits.unpairedConnections) {
-        reply(socket, "503 Service Unavailable");
+        m_heads->reply(socket, "503 Service Unavailable");
         return;
     }
-    finishHead(socket);
-    socket->setReadBufferSize(0);
+    // The handshake reads the head again: it was only peeked at.
+    m_heads->release(socket);
     m_webSockets->handleConnection(socket);
-}
-
-// The socket leaves the head stage: no more head timer or head reading.
-void MacServer::finishHead(QTcpSocket* socket) {
-    m_pendingHeads.remove(socket);
-    disconnect(socket, nullptr, this, nullptr);
-    for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-        timer->stop();
-        timer->deleteLater();  // may be the timer whose timeout got us here
-    }
-}
-
-void MacServer::reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body) {
-    if (!m_pendingHeads.contains(socket)) return;
-    finishHead(socket);
-    socket->readAll();  // unread request bytes would turn the close into a reset
-    QByteArray response = "HTTP/1.1 " + status + "\r\n";
-    if (!body.isEmpty()) response += "Content-Type: text/plain; charset=utf-8\r\n";
-    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    socket->write(response);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    socket->disconnectFromHost();  // after the response has been written
 }
 
 void MacServer::acceptWebSocket() {
@@ -328,12 +280,7 @@ QCoro::Task<> MacServer::stop() {
 
 void MacServer::abort() {
     m_stopping = true;
-    for (QTcpSocket* socket : std::as_const(m_pendingHeads)) {
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
-    }
-    m_pendingHeads.clear();
+    m_heads->abortAll();
     while (!m_clients.empty()) {
         QWebSocket* socket = m_clients.front()->socket;
         drop(m_clients.front()->id, false);

@@ -11,7 +11,6 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include "messages.h"
@@ -23,6 +22,9 @@ class QWebSocketServer;
 class QTimer;
 
 namespace corvanta::net {
+
+class HttpHead;
+class RequestHeadReader;
 
 // Bounds on what a peer on the network can make the host server hold.
 struct MacServerLimits {
@@ -108,9 +110,7 @@ private:
     struct Client;
 
     void acceptTcp();
-    void readHead(QTcpSocket* socket);
-    void finishHead(QTcpSocket* socket);
-    void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body = {});
+    void onHead(QTcpSocket* socket, const HttpHead& head);
     void acceptWebSocket();
     void dispatch(ConnectionId id, const QString& frame);
     void drop(ConnectionId id, bool report);
@@ -134,6 +134,7 @@ private:
     const Callbacks m_callbacks;
     const Limits m_limits;
     const QString m_hello;
+    RequestHeadReader* m_heads;
 
     QTcpServer* m_tcp = nullptr;
     QWebSocketServer* m_webSockets = nullptr;
@@ -141,7 +142,6 @@ private:
     QString m_error;
     bool m_stopping = false;
 
-    QSet<QTcpSocket*> m_pendingHeads;
     std::vector<std::unique_ptr<Client>> m_clients;  // in the order they opened
     QHash<ConnectionId, Client*> m_byId;
     ConnectionId m_nextId = 1;

@@ -2,15 +2,20 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
-#include "net/http_head.h"
+#include "net/request_head_reader.h"
 #include "stream_viewer.h"
 
 namespace corvanta::remote {
 
 MjpegStreamServer::MjpegStreamServer(AccessCheck mayWatch, Limits limits, QObject* parent)
-    : QObject(parent), m_mayWatch(std::move(mayWatch)), m_limits(limits), m_tcp(new QTcpServer(this)) {
+    : QObject(parent),
+      m_mayWatch(std::move(mayWatch)),
+      m_limits(limits),
+      m_tcp(new QTcpServer(this)),
+      m_heads(new net::RequestHeadReader(
+          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads},
+          [this](QTcpSocket* socket, const net::HttpHead&) { onHead(socket); }, this)) {
     connect(m_tcp, &QTcpServer::pendingConnectionAvailable, this, &MjpegStreamServer::accept);
 }
 
@@ -33,66 +38,22 @@ quint16 MjpegStreamServer::port() const {
 void MjpegStreamServer::accept() {
     while (QTcpSocket* socket = m_tcp->nextPendingConnection()) {
         socket->setParent(this);
-        m_pendingHeads.insert(socket);
-        auto* timer = new QTimer(socket);
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, socket, [this, socket] { refuse(socket, "408 Request Timeout"); });
-        timer->start(m_limits.headTimeout);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            if (m_pendingHeads.remove(socket)) socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0) readHead(socket);
+        m_heads->add(socket);
     }
 }
 
-void MjpegStreamServer::readHead(QTcpSocket* socket) {
-    if (!m_pendingHeads.contains(socket)) return;
-    const net::HttpHead head = net::HttpHead::parse(socket->peek(m_limits.headBytes));
-    switch (head.state()) {
-        case net::HttpHead::State::Malformed:
-            refuse(socket, "400 Bad Request");
-            return;
-        case net::HttpHead::State::Incomplete:
-            if (socket->bytesAvailable() >= m_limits.headBytes)
-                refuse(socket, "431 Request Header Fields Too Large");
-            return;
-        case net::HttpHead::State::Complete:
-            break;
-    }
+// Whatever the method and path, a request from a peer that may watch becomes a viewer.
+void MjpegStreamServer::onHead(QTcpSocket* socket) {
     if (!m_mayWatch || !m_mayWatch(socket->peerAddress())) {
-        refuse(socket, "403 Forbidden");
+        m_heads->reply(socket, "403 Forbidden");
         return;
     }
-    forgetHead(socket);
+    m_heads->release(socket);
     socket->readAll();
     auto* viewer = new StreamViewer(socket, m_limits.maxQueuedFrames, this);
     m_viewers.append(viewer);
     connect(viewer, &StreamViewer::closed, this, [this, viewer] { m_viewers.removeOne(viewer); });
     emit viewerAdded();
-}
-
-void MjpegStreamServer::refuse(QTcpSocket* socket, const QByteArray& status) {
-    if (!m_pendingHeads.contains(socket)) return;
-    forgetHead(socket);
-    socket->readAll();  // unread request bytes would turn the close into a reset
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-    } else {
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
-}
-
-// The socket leaves the head stage: no more head timer or head reading.
-void MjpegStreamServer::forgetHead(QTcpSocket* socket) {
-    m_pendingHeads.remove(socket);
-    disconnect(socket, nullptr, this, nullptr);
-    for (QTimer* timer : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
-        timer->stop();
-        timer->deleteLater();  // may be the timer whose timeout got us here
-    }
 }
 
 void MjpegStreamServer::publish(const QByteArray& frame) {
@@ -103,12 +64,7 @@ void MjpegStreamServer::publish(const QByteArray& frame) {
 
 void MjpegStreamServer::close() {
     m_tcp->close();
-    const QSet<QTcpSocket*> heads = std::exchange(m_pendingHeads, {});
-    for (QTcpSocket* socket : heads) {
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
-    }
+    m_heads->abortAll();
     const QList<StreamViewer*> viewers = std::exchange(m_viewers, {});
     for (StreamViewer* viewer : viewers) {
         disconnect(viewer, nullptr, this, nullptr);

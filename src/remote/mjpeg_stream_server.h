@@ -7,10 +7,13 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QSet>
 
 class QTcpServer;
 class QTcpSocket;
+
+namespace corvanta::net {
+class RequestHeadReader;
+}
 
 namespace corvanta::remote {
 
@@ -19,6 +22,7 @@ class StreamViewer;
 struct MjpegStreamLimits {
     qint64 headBytes = 16 * 1024;                 // a request head larger than this is refused
     std::chrono::milliseconds headTimeout{5000};  // for the head to arrive
+    int pendingHeads = 64;                        // connections still sending their head
     int maxQueuedFrames = 2;                      // per viewer, see StreamViewer
 };
 
@@ -54,15 +58,13 @@ signals:
 
 private:
     void accept();
-    void readHead(QTcpSocket* socket);
-    void refuse(QTcpSocket* socket, const QByteArray& status);
-    void forgetHead(QTcpSocket* socket);
+    void onHead(QTcpSocket* socket);
 
     AccessCheck m_mayWatch;
     Limits m_limits;
     QTcpServer* m_tcp;
     QString m_error;
-    QSet<QTcpSocket*> m_pendingHeads;
+    net::RequestHeadReader* m_heads;
     QList<StreamViewer*> m_viewers;
 };
 

@@ -14,6 +14,7 @@
 #include "expected_scripts.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/counting_services.h"
 
 Q_DECLARE_METATYPE(corvanta::exec::MacEnv)
 Q_DECLARE_METATYPE(corvanta::platform::ProcessResult)
@@ -47,20 +48,6 @@ public:
 
 signals:
     void released();
-};
-
-// Counts the change routine's calls into the computer's services (each one a deckSync broadcast).
-class CountingServices : public RoleServices {
-public:
-    explicit CountingServices(int& count) : m_count(count) {}
-    QCoro::Task<> start() override { co_return; }
-    void stateChanged() override { ++m_count; }
-    QCoro::Task<> goOffline() override { co_return; }
-    void dispose() override {}
-    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString&) override { co_return std::nullopt; }
-
-private:
-    int& m_count;
 };
 
 platform::ProcessResult exited(int exitCode, const QByteArray& output = {}) {

@@ -13,6 +13,7 @@
 #include "executor_fixture.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/counting_services.h"
 #include "support/local_http_server.h"
 
 using namespace corvanta;
@@ -37,20 +38,6 @@ public:
 
 signals:
     void answered(int answer);
-};
-
-// Counts the change routine's calls into the computer's services (each one a deckSync broadcast).
-class CountingServices : public RoleServices {
-public:
-    explicit CountingServices(int& count) : m_count(count) {}
-    QCoro::Task<> start() override { co_return; }
-    void stateChanged() override { ++m_count; }
-    QCoro::Task<> goOffline() override { co_return; }
-    void dispose() override {}
-    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString&) override { co_return std::nullopt; }
-
-private:
-    int& m_count;
 };
 
 QJsonObject tileJson(const QString& type, const QJsonObject& config = {}, const QString& id = u"tile_1"_s) {
