@@ -9,8 +9,7 @@ namespace corvanta {
 
 CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform,
                                      exec::PermissionAsker& asker, CompanionOptions options)
-    : m_store(store),
-      m_platform(platform),
+    : m_platform(platform),
       m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); }),
       m_watcher(
           store, platform.processes, [this] { return &m_runs.executor().env(); },

@@ -56,11 +56,9 @@ public:
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
 
     net::MacHost& host() { return m_host; }
-    exec::RunHandler& runs() { return m_runs; }
-    exec::ForegroundWatcher& watcher() { return m_watcher; }
     remote::ScreenCaptureService& capture() { return m_capture; }
+    // The screen-share operations of the computer's own panel.
     remote::ScreenShare& screenShare() { return m_screenShare; }
-    remote::InputProcess& inputProcess() { return m_inputProcess; }
 
 private:
     net::MacHost::Hooks hooks();
@@ -71,7 +69,6 @@ private:
     static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,
                                                                       QJsonObject tile);
 
-    AppStore& m_store;
     CompanionPlatform m_platform;
     // Declared before the host that calls them, so they outlive it.
     exec::RunHandler m_runs;

@@ -43,8 +43,6 @@ public:
     // Closes every socket still waiting for its head.
     void abortAll();
 
-    int pendingCount() const { return int(m_sockets.size()); }
-
 private:
     void read(QTcpSocket* socket);
 

@@ -53,7 +53,6 @@ void MjpegStreamServer::onHead(QTcpSocket* socket) {
     auto* viewer = new StreamViewer(socket, m_limits.maxQueuedFrames, this);
     m_viewers.append(viewer);
     connect(viewer, &StreamViewer::closed, this, [this, viewer] { m_viewers.removeOne(viewer); });
-    emit viewerAdded();
 }
 
 void MjpegStreamServer::publish(const QByteArray& frame) {

@@ -53,9 +53,6 @@ public:
     int viewerCount() const { return int(m_viewers.size()); }
     const QList<StreamViewer*>& viewers() const { return m_viewers; }
 
-signals:
-    void viewerAdded();
-
 private:
     void accept();
     void onHead(QTcpSocket* socket);

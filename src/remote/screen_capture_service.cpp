@@ -175,7 +175,6 @@ void ScreenCaptureService::readFrames() {
     if (!m_captureProcess || !m_streamServer) return;
     for (const QByteArray& frame : m_splitter.append(m_captureProcess->readAllStandardOutput())) {
         m_streamServer->publish(frame);
-        emit framePublished();
     }
 }
 

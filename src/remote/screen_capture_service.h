@@ -84,12 +84,6 @@ public:
     CaptureInfo info() const { return {m_height, m_port, m_width}; }
     MjpegStreamServer* streamServer() const { return m_streamServer; }
 
-signals:
-    // A start ended, successfully or not; starts and stops waiting for it go on.
-    void startFinished();
-    // A frame went out to the viewers.
-    void framePublished();
-
 private:
     QCoro::Task<> doStart(std::optional<int> displayId);
     void stopNow();
