@@ -65,6 +65,15 @@ void TileListModel::refresh() {
         m_shownDeckId = shown;
         emit shownDeckIdChanged();
     }
+    const QString name = deck ? deck->name : QString();
+    const QString theme = deck ? deck->theme : QString();
+    const int gridSize = deck ? deck->gridSize : 0;
+    if (name != m_deckName || theme != m_deckTheme || gridSize != m_deckGridSize) {
+        m_deckName = name;
+        m_deckTheme = theme;
+        m_deckGridSize = gridSize;
+        emit shownDeckChanged();
+    }
 }
 
 QVariant TileListModel::tileById(const QString& tileId) const {

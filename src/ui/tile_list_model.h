@@ -32,6 +32,10 @@ class TileListModel : public KeyedListModel<TileRow> {
     Q_PROPERTY(int slotCount READ slotCount WRITE setSlotCount NOTIFY slotCountChanged)
     // The deck shown: the one with deckId (or the active deck), "" when there is none.
     Q_PROPERTY(QString shownDeckId READ shownDeckId NOTIFY shownDeckIdChanged)
+    // The shown deck's own fields; "" and 0 when there is none.
+    Q_PROPERTY(QString deckName READ deckName NOTIFY shownDeckChanged)
+    Q_PROPERTY(QString deckTheme READ deckTheme NOTIFY shownDeckChanged)
+    Q_PROPERTY(int deckGridSize READ deckGridSize NOTIFY shownDeckChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -57,6 +61,9 @@ public:
     int slotCount() const { return m_slots; }
     void setSlotCount(int count);
     QString shownDeckId() const { return m_shownDeckId; }
+    QString deckName() const { return m_deckName; }
+    QString deckTheme() const { return m_deckTheme; }
+    int deckGridSize() const { return m_deckGridSize; }
     int count() const { return rowCount(); }
 
     // The tile with that id in the shown deck, in its stored form; null when there is none.
@@ -69,6 +76,7 @@ signals:
     void deckIdChanged();
     void slotCountChanged();
     void shownDeckIdChanged();
+    void shownDeckChanged();
     void countChanged();
 
 protected:
@@ -83,6 +91,9 @@ private:
     QString m_deckId;
     int m_slots = 0;
     QString m_shownDeckId;
+    QString m_deckName;
+    QString m_deckTheme;
+    int m_deckGridSize = 0;
 };
 
 }  // namespace corvanta

@@ -79,6 +79,12 @@ ScreenFixture designer() {
     return fixture;
 }
 
+ScreenFixture firstDesigner() {
+    ScreenFixture fixture = designer();
+    fixture.flags.insert(u"has_seen_mac_showcase"_s, false);
+    return fixture;
+}
+
 QString startMenuFolder() {
     static QTemporaryDir dir;
     static bool made = false;

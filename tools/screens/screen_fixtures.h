@@ -28,6 +28,8 @@ namespace fixtures {
 // Paired, onboarded, tour seen: the companion's designer face, with the starter-like decks
 // "Creator" (nine tiles in several kinds), "Developer" and "Meetings".
 ScreenFixture designer();
+// The designer on its first showing: the guided tour has not been seen.
+ScreenFixture firstDesigner();
 // A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run.
 QString startMenuFolder();
 

@@ -44,11 +44,24 @@ struct Screen {
     int width;
     int height;
     ScreenFixture (*fixture)();
+    const char* scene = nullptr;  // given to the face as its "scene" property, for faces showing several
 };
 
 // clang-format off
 const Screen kScreens[] = {
     {"tour-overlay", "TourFace.qml", 900, 720, fixtures::designer},
+    {"designer", "MacShellFace.qml", 1280, 800, fixtures::designer, "selectedTile"},
+    {"designer-minimum", "MacShellFace.qml", 900, 720, fixtures::designer, "selectedTile"},
+    {"designer-tour", "MacShellFace.qml", 1280, 800, fixtures::firstDesigner, "tour"},
+    {"catalog-apps", "MacShellFace.qml", 1280, 800, fixtures::designer, "catalogApps"},
+    {"catalog-controls", "MacShellFace.qml", 1280, 800, fixtures::designer, "catalogControls"},
+    {"catalog-obs", "MacShellFace.qml", 1280, 800, fixtures::designer, "catalogObs"},
+    {"page-menu", "MacShellFace.qml", 1280, 800, fixtures::designer, "pageMenu"},
+    {"rename-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "renameDialog"},
+    {"about-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "aboutDialog"},
+    {"help-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "helpDialog"},
+    {"changelog-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "changelogDialog"},
+    {"pairing-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "pairingDialog"},
 };
 // clang-format on
 
@@ -114,8 +127,13 @@ bool render(QQmlEngine& engine, const Screen& screen, const QString& output) {
     window.setColor(Qt::white);
     window.resize(screen.width, screen.height);
     QQmlComponent component(&engine, QUrl(u"qrc:/screens/faces/"_s + QString::fromLatin1(screen.face)));
-    QObject* object =
-        component.createWithInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+    if (!component.isReady()) {
+        std::fprintf(stderr, "%s: %s\n", screen.name, qPrintable(component.errorString()));
+        return false;
+    }
+    QVariantMap initial{{u"store"_s, QVariant::fromValue(fixture.store.get())}};
+    if (screen.scene) initial.insert(u"scene"_s, QString::fromLatin1(screen.scene));
+    QObject* object = component.createWithInitialProperties(initial);
     auto* face = qobject_cast<QQuickItem*>(object);
     if (!face) {
         std::fprintf(stderr, "%s: %s\n", screen.name, qPrintable(component.errorString()));
