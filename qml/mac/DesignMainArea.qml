@@ -17,7 +17,7 @@ Item {
     readonly property alias mockup: mockup
     readonly property alias catalog: catalog
     readonly property string deckId: slots.shownDeckId
-    readonly property bool tileShown: selectedTileId !== "" && slots.tileById(selectedTileId) !== null
+    readonly property bool tileShown: selectedTileId !== "" && slots.tileIds.indexOf(selectedTileId) >= 0
 
     DeckDesigner {
         id: designer

@@ -60,6 +60,14 @@ void TileListModel::refresh() {
         }
     }
     syncTo(target);
+    QStringList ids;
+    for (const TileRow& row : rows()) {
+        if (row.tile) ids << row.tile->id;
+    }
+    if (ids != m_tileIds) {
+        m_tileIds = ids;
+        emit tileIdsChanged();
+    }
     const QString shown = deck ? deck->id : QString();
     if (shown != m_shownDeckId) {
         m_shownDeckId = shown;
@@ -74,15 +82,6 @@ void TileListModel::refresh() {
         m_deckGridSize = gridSize;
         emit shownDeckChanged();
     }
-}
-
-QVariant TileListModel::tileById(const QString& tileId) const {
-    if (const Deck* deck = shownDeck()) {
-        for (const Tile& tile : deck->tiles) {
-            if (tile.id == tileId) return tileToVariant(tile);
-        }
-    }
-    return QVariant::fromValue(nullptr);
 }
 
 QHash<int, QByteArray> TileListModel::roleNames() const {

@@ -37,6 +37,8 @@ class TileListModel : public KeyedListModel<TileRow> {
     Q_PROPERTY(QString deckTheme READ deckTheme NOTIFY shownDeckChanged)
     Q_PROPERTY(int deckGridSize READ deckGridSize NOTIFY shownDeckChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The ids of the tiles listed, in row order (empty slots left out).
+    Q_PROPERTY(QStringList tileIds READ tileIds NOTIFY tileIdsChanged)
 
 public:
     enum Role {
@@ -65,9 +67,7 @@ public:
     QString deckTheme() const { return m_deckTheme; }
     int deckGridSize() const { return m_deckGridSize; }
     int count() const { return rowCount(); }
-
-    // The tile with that id in the shown deck, in its stored form; null when there is none.
-    Q_INVOKABLE QVariant tileById(const QString& tileId) const;
+    QStringList tileIds() const { return m_tileIds; }
 
     QHash<int, QByteArray> roleNames() const override;
 
@@ -78,6 +78,7 @@ signals:
     void shownDeckIdChanged();
     void shownDeckChanged();
     void countChanged();
+    void tileIdsChanged();
 
 protected:
     QString keyOf(const TileRow& row) const override { return row.key; }
@@ -91,6 +92,7 @@ private:
     QString m_deckId;
     int m_slots = 0;
     QString m_shownDeckId;
+    QStringList m_tileIds;
     QString m_deckName;
     QString m_deckTheme;
     int m_deckGridSize = 0;

@@ -187,7 +187,7 @@ Item {
             keyClick(Qt.Key_Delete)
             keyClick(Qt.Key_Return)
             tryCompare(dialog, "visible", false)
-            compare(deckById("d1").targetApp, null)
+            verify(deckById("d1").targetApp == null)  // absent from the stored form
         }
 
         function test_newPageNamesByCount() {
