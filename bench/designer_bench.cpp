@@ -5,7 +5,8 @@
 // entries of the sidebar, tiles of the mock-up) it destroyed, against the same change with one page;
 // the bare limit is a frame asked for without any change. Then the resident memory with the designer
 // open on the large state, against the same process with an empty window before the designer was
-// built. Software renderer, offscreen.
+// built. Software renderer, offscreen. The store saves the whole document in the turn of a change;
+// that save is timed on its own too, to tell the designer's share from the store's.
 //
 //   designer_bench [rounds]
 #include <QtQml/qqmlextensionplugin.h>
@@ -137,7 +138,7 @@ struct Designer {
 };
 
 struct Figures {
-    std::vector<double> bare, rename, tick;
+    std::vector<double> bare, rename, tick, save;
     int renameDestroyed = 0, tickDestroyed = 0, bareDestroyed = 0;
 };
 
@@ -183,6 +184,15 @@ int main(int argc, char** argv) {
                     store.updateTile(deckId, tile);
                 },
                 f.renameDestroyed));
+            // The store writes the whole document in the same turn; its share of the rename.
+            {
+                CredentialCodec codec(d.secrets);
+                QElapsedTimer clock;
+                clock.start();
+                const QByteArray document = writeStoredDocument(store.persisted(), codec);
+                d.prefs.writeString(QString::fromLatin1(kStateKey), QString::fromUtf8(document));
+                f.save.push_back(clock.nsecsElapsed() / 1e6);
+            }
             f.tick.push_back(d.measure(
                 [&] {
                     store.session().liveData.insert(u"muteMic"_s, round % 2 ? u"true"_s : u"false"_s);
@@ -203,6 +213,12 @@ int main(int argc, char** argv) {
     row("bare frame (no change)", &Figures::bare);
     row("tile renamed", &Figures::rename);
     row("live-data tick", &Figures::tick);
+    row("  (save of the document)", &Figures::save);
+    {
+        const double a = median(figures[0].rename) - median(figures[0].save);
+        const double b = median(figures[1].rename) - median(figures[1].save);
+        std::printf("%-28s %12.3f %12.3f %9.2fx\n", "tile renamed, less the save", a, b, b / a);
+    }
     std::printf(
         "delegates destroyed over all rounds (1 page / 100 pages): rename %d / %d, live tick %d / %d\n",
         figures[0].renameDestroyed, figures[1].renameDestroyed, figures[0].tickDestroyed,
