@@ -30,10 +30,10 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: !root.store.ready ? loadingFace : (root.store.isMac ? macHome : phoneHome)
+        sourceComponent: !root.store.ready ? loadingFace : (root.store.isMac ? macShell : phoneHome)
     }
 
     Component { id: loadingFace; LoadingFace {} }
-    Component { id: macHome; MacHome { store: root.store } }
+    Component { id: macShell; MacShell { store: root.store } }
     Component { id: phoneHome; PhoneHome { store: root.store } }
 }

@@ -19,11 +19,13 @@ void StoreView::refresh() {
     QVariantMap liveData;
     bool haptic = true;
     bool sound = true;
+    bool onboarded = false;
     if (m_store) {
         const auto& values = m_store->session().liveData;
         for (auto it = values.cbegin(); it != values.cend(); ++it) liveData.insert(it.key(), it.value());
         haptic = m_store->settings().hapticFeedback;
         sound = m_store->settings().soundFeedback;
+        onboarded = m_store->settings().hasSeenOnboarding;
     }
     if (liveData != m_liveData) {
         m_liveData = liveData;
@@ -36,6 +38,10 @@ void StoreView::refresh() {
     if (sound != m_soundFeedback) {
         m_soundFeedback = sound;
         emit soundFeedbackChanged();
+    }
+    if (onboarded != m_hasSeenOnboarding) {
+        m_hasSeenOnboarding = onboarded;
+        emit hasSeenOnboardingChanged();
     }
 }
 

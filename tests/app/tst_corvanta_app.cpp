@@ -46,11 +46,13 @@ class TestCorvantaApp : public QObject {
 private slots:
     void windowShowsLoadingThenReadyFace_data() {
         QTest::addColumn<bool>("isMac");
-        QTest::newRow("companion") << true;
-        QTest::newRow("phone") << false;
+        QTest::addColumn<QByteArray>("home");
+        QTest::newRow("companion") << true << QByteArray("macShell");
+        QTest::newRow("phone") << false << QByteArray("readyFace");
     }
     void windowShowsLoadingThenReadyFace() {
         QFETCH(bool, isMac);
+        QFETCH(QByteArray, home);
         PlatformServices platform = fakePlatform();
         CorvantaApp app(isMac, platform);
         app.show();
@@ -62,7 +64,7 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->size(), QSize(900, 720));
         QCOMPARE(window->minimumSize(), QSize(900, 720));
-        QTRY_VERIFY(face(window, "readyFace"));
+        QTRY_VERIFY(face(window, home.constData()));
         QVERIFY(app.store().ready());
         QCOMPARE(app.store().isMac(), isMac);
     }
