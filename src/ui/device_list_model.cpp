@@ -10,16 +10,12 @@ QString orFallback(const std::optional<QString>& text, const QString& fallback) 
     return text && !text->isEmpty() ? *text : fallback;
 }
 
-qsizetype indexOfId(const QList<Device>& devices, const QString& id, qsizetype from) {
-    for (qsizetype i = from; i < devices.size(); ++i) {
-        if (devices[i].id == id) return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
-DeviceListModel::DeviceListModel(QObject* parent) : QAbstractListModel(parent) {}
+DeviceListModel::DeviceListModel(QObject* parent) : KeyedListModel(parent) {
+    connect(this, &QAbstractItemModel::rowsInserted, this, &DeviceListModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &DeviceListModel::countChanged);
+}
 
 void DeviceListModel::setStore(AppStore* store) {
     if (m_store == store) return;
@@ -30,8 +26,8 @@ void DeviceListModel::setStore(AppStore* store) {
     sync();
 }
 
-int DeviceListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : count();
+void DeviceListModel::sync() {
+    syncTo(m_store ? m_store->devices() : QList<Device>());
 }
 
 QString DeviceListModel::displayName(const Device& device) {
@@ -42,13 +38,10 @@ QString DeviceListModel::detailLine(const Device& device) {
     return orFallback(device.model, u"Phone"_s) + u" · "_s + orFallback(device.os, u"OS"_s);
 }
 
-QVariant DeviceListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    const Device& device = m_devices[index.row()];
+QVariant DeviceListModel::value(const Device& device, int role) const {
     switch (role) {
         case DeviceIdRole:
             return device.id;
-        case Qt::DisplayRole:
         case NameRole:
             return displayName(device);
         case DetailRole:
@@ -68,47 +61,6 @@ QHash<int, QByteArray> DeviceListModel::roleNames() const {
             {DetailRole, "detail"},
             {PlatformRole, "platform"},
             {PairedAtRole, "pairedAt"}};
-}
-
-void DeviceListModel::sync() {
-    const QList<Device> target = m_store ? m_store->devices() : QList<Device>();
-    if (target == m_devices) return;
-    const int before = count();
-
-    // Rows whose device is gone, from the back so the indexes ahead stay valid.
-    for (qsizetype row = m_devices.size() - 1; row >= 0; --row) {
-        if (indexOfId(target, m_devices[row].id, 0) >= 0) continue;
-        beginRemoveRows({}, int(row), int(row));
-        m_devices.removeAt(row);
-        endRemoveRows();
-    }
-    // Then row by row into the target order: keep, move up from further down, or insert.
-    for (qsizetype row = 0; row < target.size(); ++row) {
-        const Device& wanted = target[row];
-        const qsizetype found = indexOfId(m_devices, wanted.id, row);
-        if (found < 0) {
-            beginInsertRows({}, int(row), int(row));
-            m_devices.insert(row, wanted);
-            endInsertRows();
-            continue;
-        }
-        if (found != row) {
-            beginMoveRows({}, int(found), int(found), {}, int(row));
-            m_devices.move(found, row);
-            endMoveRows();
-        }
-        if (!(m_devices[row] == wanted)) {
-            m_devices[row] = wanted;
-            emit dataChanged(index(int(row)), index(int(row)));
-        }
-    }
-    // Left over only when a stored list held one id twice.
-    if (m_devices.size() > target.size()) {
-        beginRemoveRows({}, int(target.size()), int(m_devices.size() - 1));
-        m_devices.resize(target.size());
-        endRemoveRows();
-    }
-    if (count() != before) emit countChanged();
 }
 
 }  // namespace corvanta

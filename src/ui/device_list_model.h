@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
-#include <QList>
 #include <QPointer>
 
 #include "core/app_store.h"
+#include "keyed_list_model.h"
 
 namespace corvanta {
 
-// The store's paired devices, in store order, as a list for views. On each store notification it
-// changes only the rows that changed: inserted, removed, moved or updated.
-class DeviceListModel : public QAbstractListModel {
+// The store's paired devices, in store order, as a list for views. It follows the store row by
+// row: a pairing inserts (and, for a phone pairing again, removes) one row, a rename changes one.
+class DeviceListModel : public KeyedListModel<Device> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(corvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
@@ -33,10 +32,8 @@ public:
 
     AppStore* store() const { return m_store; }
     void setStore(AppStore* store);
-    int count() const { return int(m_devices.size()); }
+    int count() const { return rowCount(); }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     static QString displayName(const Device& device);
@@ -46,11 +43,14 @@ signals:
     void storeChanged();
     void countChanged();
 
+protected:
+    QString keyOf(const Device& device) const override { return device.id; }
+    QVariant value(const Device& device, int role) const override;
+
 private:
     void sync();
 
     QPointer<AppStore> m_store;
-    QList<Device> m_devices;
 };
 
 }  // namespace corvanta
