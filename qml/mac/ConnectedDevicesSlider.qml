@@ -42,6 +42,8 @@ Item {
             maximumLineCount: 1
         }
         Row {
+            // The dot's halo stays inside the page, off its neighbour's edge.
+            leftPadding: 3
             spacing: 6
 
             Dot {

@@ -32,12 +32,12 @@ Column {
             objectName: "codeSpinner"
             visible: !panel.view.hasCode && !panel.view.expired
             anchors.centerIn: parent
-            width: panel.qrSize
-            height: panel.qrSize
+            // Turns in the middle of the code's square: a ring as large as the square would look
+            // like a frame.
+            width: 48
+            height: 48
             color: "#18D2C2"
             strokeWidth: 4
-            // A 200 px ring would look like a frame; the spinner turns inside the square.
-            scale: 0.3
         }
 
         Column {

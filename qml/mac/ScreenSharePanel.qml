@@ -133,6 +133,17 @@ Rectangle {
             topInset: 0
             bottomInset: 0
             font.pixelSize: 12
+            // Display names can be long: the chosen one is cut short rather than running under the
+            // arrow.
+            contentItem: Text {
+                leftPadding: 12
+                rightPadding: displayChooser.indicator.width
+                text: displayChooser.displayText
+                font: displayChooser.font
+                color: "white"
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+            }
             model: share.displays
             textRole: "label"
             valueRole: "id"
