@@ -190,6 +190,9 @@ Rectangle {
 
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // In the overlay the panel's own style settings no longer reach it.
+        Material.theme: Material.Light
+        Material.accent: panel.teal
         width: Math.min(420, parent ? parent.width - 48 : 420)
         modal: true
         title: "Permission Required"

@@ -53,10 +53,12 @@ const Screen kScreens[] = {
     {"welcome-live-code", "WelcomeFace.qml", 900, 720, fixtures::firstPairing},
     {"welcome-expired", "WelcomeFace.qml", 900, 720, fixtures::expiredCode},
     {"pairing-dialog", "PairingDialogFace.qml", 600, 640, fixtures::twoPhones},
+    {"pairing-dialog-expired", "PairingDialogFace.qml", 600, 640, fixtures::expiredCode},
     {"devices-strip-two-phones", "DevicesStripFace.qml", 260, 232, fixtures::twoPhones},
     {"screen-share-idle", "ScreenShareFace.qml", 260, 170, fixtures::shareIdle},
     {"screen-share-sharing", "ScreenShareFace.qml", 260, 170, fixtures::sharing},
     {"screen-share-two-displays", "ScreenShareFace.qml", 260, 210, fixtures::sharingTwoDisplays},
+    {"screen-share-failure", "ScreenShareFailureFace.qml", 640, 420, fixtures::shareIdle},
     {"onboarding-slide", "OnboardingFace.qml", 900, 720, fixtures::firstRun},
     {"changelog", "ChangelogFace.qml", 900, 720, fixtures::designer},
 };
