@@ -3,6 +3,7 @@
 #include <QtQuickTest>
 
 #include "designer_fixture.h"
+#include "mac_store_fixture.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,7 @@ public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::StoreFixture>("CorvantaTest", 1, 0, "StoreFixture");
         qmlRegisterType<corvanta::test::DesignerFixture>("CorvantaTest", 1, 0, "DesignerFixture");
+        qmlRegisterType<corvanta::test::MacStoreFixture>("CorvantaTest", 1, 0, "MacStoreFixture");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };

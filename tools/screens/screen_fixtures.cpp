@@ -85,6 +85,73 @@ ScreenFixture firstDesigner() {
     return fixture;
 }
 
+ScreenFixture firstPairing() {
+    ScreenFixture fixture = designer();
+    fixture.state.devices.clear();
+    fixture.connectionState = u"notPaired"_s;
+    fixture.pairingCode = u"482913"_s;
+    fixture.pairingCodeLifetimeMs = 72500;
+    return fixture;
+}
+
+ScreenFixture expiredCode() {
+    ScreenFixture fixture = firstPairing();
+    fixture.pairingCodeLifetimeMs = -4000;
+    return fixture;
+}
+
+ScreenFixture twoPhones() {
+    ScreenFixture fixture = designer();
+    Device tablet;
+    tablet.id = u"dev_ipad"_s;
+    tablet.name = u"Studio iPad"_s;
+    tablet.platform = u"phone"_s;
+    tablet.model = u"iPad Air"_s;
+    tablet.os = u"iPadOS 17.4"_s;
+    tablet.pairedAt = tablet.lastSeenAt = 1765800000000;
+    fixture.state.devices[0].model = u"Pixel 8"_s;
+    fixture.state.devices[0].os = u"Android 14"_s;
+    fixture.state.devices.append(tablet);
+    fixture.pairingCode = u"205718"_s;
+    fixture.pairingCodeLifetimeMs = 61500;
+    return fixture;
+}
+
+namespace {
+
+QJsonObject display(int id, const QString& name, int width, int height) {
+    return {{u"id"_s, id}, {u"name"_s, name}, {u"width"_s, width},   {u"height"_s, height},
+            {u"x"_s, 0},   {u"y"_s, 0},       {u"isMain"_s, id == 1}};
+}
+
+}  // namespace
+
+ScreenFixture shareIdle() {
+    ScreenFixture fixture = designer();
+    fixture.displays = {display(1, u"Built-in Display"_s, 1920, 1080)};
+    fixture.selectedDisplayId = 1;
+    return fixture;
+}
+
+ScreenFixture sharing() {
+    ScreenFixture fixture = shareIdle();
+    fixture.isScreenSharing = true;
+    return fixture;
+}
+
+ScreenFixture sharingTwoDisplays() {
+    ScreenFixture fixture = sharing();
+    fixture.displays.append(display(2, u"DELL U2723QE"_s, 3840, 2160));
+    fixture.selectedDisplayId = 2;
+    return fixture;
+}
+
+ScreenFixture firstRun() {
+    ScreenFixture fixture = firstPairing();
+    fixture.state.settings.hasSeenOnboarding = false;
+    return fixture;
+}
+
 QString startMenuFolder() {
     static QTemporaryDir dir;
     static bool made = false;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QHash>
+#include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +24,14 @@ struct ScreenFixture {
     QHash<QString, bool> flags;
     // "objectName.property" → value.
     QVariantMap objectProperties;
+    // The computer's pairing code and how long it still lives (negative: expired that long ago).
+    std::optional<QString> pairingCode;
+    qint64 pairingCodeLifetimeMs = 0;
+    QString localIp = QStringLiteral("192.168.1.20");
+    // The screen stream: the displays to choose from, the chosen one, whether it runs.
+    QList<QJsonObject> displays;
+    std::optional<int> selectedDisplayId;
+    bool isScreenSharing = false;
 };
 
 // Shared pieces of fixtures.
@@ -30,6 +42,20 @@ namespace fixtures {
 ScreenFixture designer();
 // The designer on its first showing: the guided tour has not been seen.
 ScreenFixture firstDesigner();
+// Onboarded, no phone paired yet: the welcome screen, with a code 73 seconds from expiry.
+ScreenFixture firstPairing();
+// The welcome screen after its code ran out.
+ScreenFixture expiredCode();
+// Paired with two phones ("Sam's Pixel", an iPad), one connected, a valid code for a further one.
+ScreenFixture twoPhones();
+// One display, a phone connected, not sharing.
+ScreenFixture shareIdle();
+// Sharing the only display.
+ScreenFixture sharing();
+// Two displays, the second chosen, sharing.
+ScreenFixture sharingTwoDisplays();
+// Nothing seen yet: the first-run slides.
+ScreenFixture firstRun();
 // A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run.
 QString startMenuFolder();
 

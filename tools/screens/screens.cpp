@@ -11,6 +11,7 @@
 // row to kScreens with a fixture builder from screen_fixtures.h (or one of your own).
 #include <QtQml/qqmlextensionplugin.h>
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,7 +62,18 @@ const Screen kScreens[] = {
     {"about-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "aboutDialog"},
     {"help-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "helpDialog"},
     {"changelog-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "changelogDialog"},
-    {"pairing-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "pairingDialog"},
+    {"shell-pairing-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "pairingDialog"},
+    {"welcome-live-code", "WelcomeFace.qml", 900, 720, fixtures::firstPairing},
+    {"welcome-expired", "WelcomeFace.qml", 900, 720, fixtures::expiredCode},
+    {"pairing-dialog", "PairingDialogFace.qml", 600, 640, fixtures::twoPhones},
+    {"pairing-dialog-expired", "PairingDialogFace.qml", 600, 640, fixtures::expiredCode},
+    {"devices-strip-two-phones", "DevicesStripFace.qml", 260, 232, fixtures::twoPhones},
+    {"screen-share-idle", "ScreenShareFace.qml", 260, 170, fixtures::shareIdle},
+    {"screen-share-sharing", "ScreenShareFace.qml", 260, 170, fixtures::sharing},
+    {"screen-share-two-displays", "ScreenShareFace.qml", 260, 210, fixtures::sharingTwoDisplays},
+    {"screen-share-failure", "ScreenShareFailureFace.qml", 640, 420, fixtures::shareIdle},
+    {"onboarding-slide", "OnboardingFace.qml", 900, 720, fixtures::firstRun},
+    {"changelog", "ChangelogFace.qml", 900, 720, fixtures::designer},
 };
 // clang-format on
 
@@ -103,8 +115,17 @@ struct FixtureStore {
         clock.start();
         while (!store->ready() && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        store->session().connectionState = fixture.connectionState;
-        store->session().liveData = fixture.liveData;
+        SessionState& session = store->session();
+        session.connectionState = fixture.connectionState;
+        session.liveData = fixture.liveData;
+        if (fixture.pairingCode) {
+            session.pairingCode = PairingCode{
+                *fixture.pairingCode, QDateTime::currentMSecsSinceEpoch() + fixture.pairingCodeLifetimeMs};
+        }
+        session.localIp = fixture.localIp;
+        session.displays = fixture.displays;
+        session.selectedDisplayId = fixture.selectedDisplayId;
+        session.isScreenSharing = fixture.isScreenSharing;
         store->notifyListeners();
     }
 };
