@@ -14,6 +14,7 @@
 #include "platform/linux/linux_key_simulator.h"
 #include "platform/linux/sodium_secret_protector.h"
 #include "platform/linux/xdg_auto_start.h"
+#include "platform/linux/xdg_scheme_handler.h"
 #endif
 
 namespace corvanta {
@@ -33,6 +34,7 @@ PlatformServices makePlatformServices() {
     services.autoStart = std::make_unique<platform::XdgAutoStart>();
     services.keys = std::make_unique<platform::LinuxKeySimulator>();
     services.injector = std::make_unique<platform::LinuxInputInjector>();
+    services.schemeHandler = std::make_unique<platform::XdgSchemeHandler>();
 #endif
     return services;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDebug>
 
+#include <optional>
+
 #include "corvanta_app.h"
 #include "platform_services.h"
 #include "shutdown_signals.h"
@@ -22,6 +24,24 @@ void registerStartAtLogin(platform::AutoStart& autoStart) {
     }
 }
 
+// The phone role opens clicked pairing links; without the registration it still takes them as its
+// argument.
+void registerLinkOpener(platform::SchemeHandler* handler) {
+    if (!handler) return;
+    if (const auto error = handler->registerHandler(QCoreApplication::applicationFilePath())) {
+        qWarning().noquote() << u"Pairing links will not open this program: "_s + *error;
+    }
+}
+
+// The phone role's one argument, a pairing link ("corvanta://pair?host=…&port=…&code=…"); it is
+// never logged, as it carries the code.
+std::optional<QString> pairingLinkArgument() {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) return std::nullopt;
+    if (arguments.size() > 1) qWarning().noquote() << u"Only the first argument, a pairing link, is used"_s;
+    return arguments.first();
+}
+
 }  // namespace
 
 int runCorvanta(int argc, char** argv, bool isMac) {
@@ -38,9 +58,14 @@ int runCorvanta(int argc, char** argv, bool isMac) {
             return 1;
         }
         registerStartAtLogin(*platform.autoStart);
+    } else {
+        registerLinkOpener(platform.schemeHandler.get());
     }
 
     CorvantaApp root(isMac, platform);
+    if (!isMac) {
+        if (const auto link = pairingLinkArgument()) root.receivePairingLink(*link);
+    }
     root.show();
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.
     ShutdownSignals shutdownOnSignal([&root] { root._shutdown(); });

@@ -46,11 +46,18 @@ class TestCorvantaApp : public QObject {
 private slots:
     void windowShowsLoadingThenReadyFace_data() {
         QTest::addColumn<bool>("isMac");
-        QTest::newRow("companion") << true;
-        QTest::newRow("phone") << false;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimumSize");
+        QTest::addColumn<QByteArray>("readyFace");
+        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720) << QByteArray("readyFace");
+        // Phone-shaped, and on the pairing screens until it is linked.
+        QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 600) << QByteArray("phoneWelcome");
     }
     void windowShowsLoadingThenReadyFace() {
         QFETCH(bool, isMac);
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimumSize);
+        QFETCH(QByteArray, readyFace);
         PlatformServices platform = fakePlatform();
         CorvantaApp app(isMac, platform);
         app.show();
@@ -60,9 +67,9 @@ private slots:
         QVERIFY(face(window, "loadingFace"));  // the store loads on the next turn of the event loop
 
         QTRY_VERIFY(window->isVisible());
-        QCOMPARE(window->size(), QSize(900, 720));
-        QCOMPARE(window->minimumSize(), QSize(900, 720));
-        QTRY_VERIFY(face(window, "readyFace"));
+        QCOMPARE(window->size(), size);
+        QCOMPARE(window->minimumSize(), minimumSize);
+        QTRY_VERIFY(face(window, readyFace.constData()));
         QVERIFY(app.store().ready());
         QCOMPARE(app.store().isMac(), isMac);
     }
