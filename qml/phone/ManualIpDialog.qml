@@ -14,8 +14,9 @@ Dialog {
     function openWith(host) {
         field.text = host
         open()
-        field.forceActiveFocus()
     }
+
+    onOpened: field.forceActiveFocus()
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -94,6 +94,8 @@ Flickable {
             Layout.topMargin: 8
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: content.width
+            implicitWidth: implicitContentWidth
+            implicitHeight: implicitContentHeight
             opacity: page._fade
             transform: Translate { y: -0.5 * webLink.height * page._headSlide }
             contentItem: Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Corvanta
 import CorvantaTest
@@ -124,14 +125,16 @@ Item {
             fixture.setFoundMac("Desk", "127.0.0.1")
             openCodeEntry(53117)
             tap("manualIpButton")
-            const field = findChild(Overlay.overlay, "manualIpField") || find("manualIpField")
+            const field = findChild(find("manualIpDialog").contentItem, "manualIpField")
             tryCompare(field, "activeFocus", true)
             keyClick(Qt.Key_1); keyClick(Qt.Key_0); keyClick(Qt.Key_Period); keyClick(Qt.Key_2)
             keyClick(Qt.Key_Return)
             tryCompare(welcome, "manualHost", "10.2")
             compare(find("statusText").text, "Connecting manually to 10.2")
+            tryCompare(find("manualIpDialog"), "visible", false)
             tap("manualIpButton")
             tryCompare(field, "text", "10.2")  // prefilled
+            tryCompare(field, "activeFocus", true)
             field.selectAll()
             keyClick(Qt.Key_Backspace)
             keyClick(Qt.Key_Space)
@@ -266,6 +269,7 @@ Item {
             verify(!find("wakeButton").visible)
             fixture.setMacAddress("AA-BB-CC-DD-EE-FF")
             tryCompare(find("wakeButton"), "visible", true)
+            waitForRendering(welcome)
             tap("wakeButton")
             compare(toasts, ["Sent Magic Packet to wake Computer!"])
             tryCompare(fixture, "wakePackets", 1)
