@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "corvanta_app.h"
+#include "platform/common/ini_prefs_store.h"
 #include "platform_services.h"
 #include "shutdown_signals.h"
+#include "single_instance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,9 +64,21 @@ int runCorvanta(int argc, char** argv, bool isMac) {
         registerLinkOpener(platform.schemeHandler.get());
     }
 
+    // A phone role already running for this user and state takes the link and this start ends.
+    const std::optional<QString> link = isMac ? std::nullopt : pairingLinkArgument();
+    SingleInstance instance(platform::IniPrefsStore::defaultFilePath());
+    if (!isMac && instance.forward(link.value_or(QString()))) return 0;
+
     CorvantaApp root(isMac, platform);
-    if (!isMac) {
-        if (const auto link = pairingLinkArgument()) root.receivePairingLink(*link);
+    if (link) root.receivePairingLink(*link);
+    if (!isMac && !instance.listen([&root](const QString& handed) {
+            if (handed.isEmpty()) {
+                root.showWindow();
+            } else {
+                root.receivePairingLink(handed);
+            }
+        })) {
+        qWarning().noquote() << u"Links opened while the phone role runs will start another copy"_s;
     }
     root.show();
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.

@@ -48,6 +48,10 @@ struct Program {
         const QString text = prefs.readString(u"corvanta.v1"_s).value_or(QString());
         return QJsonDocument::fromJson(text.toUtf8()).object();
     }
+    void writeDocument(const QJsonObject& document) {
+        corvanta::platform::IniPrefsStore prefs(home.path() + u"/config/Corvanta/corvanta.ini"_s);
+        QVERIFY(prefs.writeString(u"corvanta.v1"_s, QString::fromUtf8(QJsonDocument(document).toJson())));
+    }
     QString log() { return QString::fromUtf8(process.readAllStandardError()); }
     void stop() {
         if (process.state() == QProcess::NotRunning) return;
@@ -101,7 +105,18 @@ private slots:
     }
 
     void phonePairsFromTheCompanionsQrCodeAndReceivesTheDecks() {
+        // A companion that has been used before: past its first-run slides, on its welcome screen.
         Program companion;
+        companion.start(CORVANTA_COMPANION_BINARY, {}, u"offscreen"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!companion.document().isEmpty(), 30000);
+        companion.stop();
+        QJsonObject document = companion.document();
+        QJsonObject settings = document.value("settings"_L1).toObject();
+        settings.insert("hasSeenOnboarding"_L1, true);
+        document.insert("settings"_L1, settings);
+        companion.writeDocument(document);
+        companion.log();
+
         companion.start(CORVANTA_COMPANION_BINARY, {}, u"xcb"_s);
         QVERIFY(companion.process.waitForStarted());
 

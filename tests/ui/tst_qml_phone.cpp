@@ -1,4 +1,5 @@
 #include <QtQml/qqmlextensionplugin.h>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -16,7 +17,11 @@ public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::PhonePairingFixture>("CorvantaTest", 1, 0, "PhonePairingFixture");
     }
-    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(u"qrc:/"_s);
+        // Where the pictures of tests/ui/phone_shots go.
+        engine->rootContext()->setContextProperty(u"shotsFolder"_s, qEnvironmentVariable("CORVANTA_SHOTS"));
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_phone, Setup)
