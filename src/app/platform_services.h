@@ -22,7 +22,7 @@ struct PlatformServices {
     std::unique_ptr<platform::InputInjector> injector;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::NetworkInfo> network;
-    // The opener of "corvanta:" links; none where the program cannot register one.
+    // The opener of "corvanta:" links (phone role).
     std::unique_ptr<platform::SchemeHandler> schemeHandler;
 };
 

@@ -8,7 +8,7 @@ namespace corvanta::platform {
 
 // Registration of the phone role as the program that opens "corvanta:" links, so a clicked pairing
 // link starts it with the link as its argument (Linux: an XDG desktop entry for
-// x-scheme-handler/corvanta).
+// x-scheme-handler/corvanta; Windows: a URL protocol key under the user's classes).
 class SchemeHandler {
 public:
     virtual ~SchemeHandler() = default;

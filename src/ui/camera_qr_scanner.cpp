@@ -6,9 +6,6 @@
 #include <QMediaDevices>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include "qr_decoder.h"
 
 namespace corvanta {
 
@@ -27,15 +24,13 @@ QCameraDevice scanningCamera() {
 
 CameraQrScanner::CameraQrScanner(QObject* parent)
     : QObject(parent), m_available(!QMediaDevices::videoInputs().isEmpty()) {
-    connect(&m_decoding, &QFutureWatcher<QString>::finished, this, [this] {
-        const QString text = m_decoding.result();
-        if (m_active && !text.isEmpty()) emit detected(text);
+    connect(&m_reader, &FrameQrReader::detected, this, [this](const QString& text) {
+        if (m_active) emit detected(text);
     });
 }
 
 CameraQrScanner::~CameraQrScanner() {
     stopCamera();
-    m_decoding.waitForFinished();
 }
 
 void CameraQrScanner::setActive(bool active) {
@@ -52,7 +47,10 @@ void CameraQrScanner::setActive(bool active) {
 void CameraQrScanner::setVideoOutput(QQuickItem* output) {
     if (m_videoOutput == output) return;
     m_videoOutput = output;
-    if (m_session) m_session->setVideoOutput(output);
+    if (m_session) {
+        m_session->setVideoOutput(output);
+        listenToFrames();
+    }
     emit videoOutputChanged();
 }
 
@@ -70,30 +68,26 @@ void CameraQrScanner::startCamera() {
     if (m_videoOutput) m_session->setVideoOutput(m_videoOutput.data());
     connect(m_camera.get(), &QCamera::errorOccurred, this,
             [this](QCamera::Error, const QString& text) { setErrorString(text); });
-    if (QVideoSink* sink = m_session->videoSink())
-        connect(sink, &QVideoSink::videoFrameChanged, this, &CameraQrScanner::onFrame);
-    m_sinceDecodeStart.invalidate();
+    listenToFrames();
     setErrorString({});
     m_camera->start();
+}
+
+void CameraQrScanner::listenToFrames() {
+    if (m_frames) disconnect(m_frames);
+    if (QVideoSink* sink = m_session ? m_session->videoSink() : nullptr)
+        m_frames = connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            m_reader.setView(m_videoOutput ? m_videoOutput->size() : QSizeF(), m_scanWindow);
+            m_reader.read(frame);
+        });
 }
 
 void CameraQrScanner::stopCamera() {
     if (!m_camera) return;
     m_camera->stop();
+    disconnect(m_frames);
     m_session.reset();
     m_camera.reset();
-}
-
-void CameraQrScanner::onFrame(const QVideoFrame& frame) {
-    if (!m_active || m_decoding.isRunning()) return;
-    if (m_sinceDecodeStart.isValid() && m_sinceDecodeStart.elapsed() < kDecodeIntervalMs) return;
-    m_sinceDecodeStart.start();
-    const QSizeF view = m_videoOutput ? m_videoOutput->size() : QSizeF();
-    const QRect region = frameRegionFor(frame.size(), view, m_scanWindow);
-    // The conversion stays here, where the frame's memory belongs; the worker only reads pixels.
-    const QImage picture = frame.toImage().copy(region);
-    if (picture.isNull()) return;
-    m_decoding.setFuture(QtConcurrent::run([picture] { return decodeQrText(picture); }));
 }
 
 void CameraQrScanner::setErrorString(const QString& text) {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QElapsedTimer>
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -10,17 +8,16 @@
 
 #include <memory>
 
+#include "frame_qr_reader.h"
+
 class QCamera;
 class QMediaCaptureSession;
-class QVideoFrame;
 
 namespace corvanta {
 
 // Reads QR codes from the device's camera while active: the camera's picture goes to
-// `videoOutput` (a VideoOutput filling its view, scaled to cover), and only the part of the frame
-// under `scanWindow` (in the view's coordinates) is decoded. Decoding runs on a worker at most a
-// few frames a second; frames that arrive while one is being decoded are dropped, so the picture
-// never waits for the decoder.
+// `videoOutput` (a VideoOutput filling its view, scaled to cover), and FrameQrReader decodes the
+// part of the frames under `scanWindow` (in the view's coordinates), off the event loop.
 class CameraQrScanner : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,8 +28,6 @@ class CameraQrScanner : public QObject {
     Q_PROPERTY(QString errorString READ errorString NOTIFY errorStringChanged)
 
 public:
-    static constexpr int kDecodeIntervalMs = 250;
-
     explicit CameraQrScanner(QObject* parent = nullptr);
     ~CameraQrScanner() override;
 
@@ -58,7 +53,8 @@ signals:
 private:
     void startCamera();
     void stopCamera();
-    void onFrame(const QVideoFrame& frame);
+    // The session's sink changes with the view the picture goes to.
+    void listenToFrames();
     void setErrorString(const QString& text);
 
     const bool m_available;
@@ -68,8 +64,8 @@ private:
     QString m_errorString;
     std::unique_ptr<QCamera> m_camera;
     std::unique_ptr<QMediaCaptureSession> m_session;
-    QFutureWatcher<QString> m_decoding;
-    QElapsedTimer m_sinceDecodeStart;
+    QMetaObject::Connection m_frames;
+    FrameQrReader m_reader;
 };
 
 }  // namespace corvanta

@@ -1,14 +1,45 @@
 #include <QPainter>
+
+#include <cstring>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+
+#include "frame_qr_reader.h"
 #include "qr_decoder.h"
 #include "qr_picture_reader.h"
 #include "qr_test_image.h"
 
 using namespace Qt::StringLiterals;
 using namespace corvanta;
+
+namespace {
+
+// A camera frame showing the picture.
+QVideoFrame frameOf(const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    QVideoFrame frame(QVideoFrameFormat(rgba.size(), QVideoFrameFormat::Format_RGBA8888));
+    if (!frame.map(QVideoFrame::WriteOnly)) return {};
+    for (int y = 0; y < rgba.height(); ++y)
+        std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), rgba.constScanLine(y), rgba.width() * 4);
+    frame.unmap();
+    return frame;
+}
+
+// A portrait frame with the code in its upper half.
+QImage framePicture(const QString& text) {
+    QImage picture(400, 800, QImage::Format_RGB32);
+    picture.fill(QColor(0x30, 0x30, 0x30));
+    const QImage code = test::qrPicture(text, 5);
+    QPainter(&picture).drawImage((400 - code.width()) / 2, 120, code);
+    return picture;
+}
+
+}  // namespace
 
 class TestQrDecoder : public QObject {
     Q_OBJECT
@@ -73,6 +104,30 @@ private slots:
         QCOMPARE(decodeQrText(frame, QRect(0, 0, 250, 250)), u"123456"_s);
         QCOMPARE(decodeQrText(frame, QRect(300, 200, 300, 250)), QString());
         QCOMPARE(decodeQrText(QImage()), QString());
+    }
+
+    // Camera frames: the code is read only under the scan window, and a burst of frames starts one
+    // decode; the rest are dropped rather than queued.
+    void cameraFramesAreReadInsideTheWindowOnly() {
+        const QString link = u"corvanta://pair?host=10.0.0.2&port=53117&code=654321"_s;
+        const QVideoFrame frame = frameOf(framePicture(link));
+        QVERIFY(frame.isValid());
+
+        FrameQrReader reader;
+        QSignalSpy detected(&reader, &FrameQrReader::detected);
+        reader.setView(QSizeF(400, 800), QRectF(0, 450, 400, 300));  // below the code
+        reader.read(frame);
+        QCOMPARE(reader.decodesStarted(), 1);
+        QTRY_VERIFY(!reader.busy());
+        QCOMPARE(detected.size(), 0);
+
+        FrameQrReader inWindow;
+        QSignalSpy found(&inWindow, &FrameQrReader::detected);
+        inWindow.setView(QSizeF(400, 800), QRectF(40, 80, 320, 320));
+        for (int i = 0; i < 20; ++i) inWindow.read(frame);
+        QCOMPARE(inWindow.decodesStarted(), 1);
+        QVERIFY(found.wait(10000));
+        QCOMPARE(found.first().first().toString(), link);
     }
 
     void frameRegionUnderTheWindow_data() {
