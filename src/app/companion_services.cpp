@@ -80,4 +80,26 @@ QCoro::Task<std::optional<QByteArray>> CompanionServices::fetchAppIcon(const QSt
     return m_host.fetchAppIcon(appPath);
 }
 
+void CompanionServices::generatePairingCode() {
+    m_host.generatePairingCode();
+}
+
+QCoro::Task<std::optional<QString>> CompanionServices::toggleScreenShare() {
+    try {
+        co_await m_screenShare.toggleScreenShare();
+    } catch (const remote::ScreenCaptureException& error) {
+        co_return error.text();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> CompanionServices::setSelectedDisplay(int displayId) {
+    try {
+        co_await m_screenShare.setSelectedDisplay(displayId);
+    } catch (const remote::ScreenCaptureException& error) {
+        co_return error.text();
+    }
+    co_return std::nullopt;
+}
+
 }  // namespace corvanta

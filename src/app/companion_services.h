@@ -54,6 +54,9 @@ public:
     QCoro::Task<> goOffline() override;
     void dispose() override;
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
+    void generatePairingCode() override;
+    QCoro::Task<std::optional<QString>> toggleScreenShare() override;
+    QCoro::Task<std::optional<QString>> setSelectedDisplay(int displayId) override;
 
     net::MacHost& host() { return m_host; }
     remote::ScreenCaptureService& capture() { return m_capture; }

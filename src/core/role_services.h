@@ -27,6 +27,21 @@ public:
     // The bytes of an application's icon file (computer: looked up locally; phone: asked of the
     // computer while connected), or none.
     virtual QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) = 0;
+
+    // The computer's own screens ask these of its services; the phone role has none of them.
+    // Replaces the pairing code by a new one that starts its lifetime.
+    virtual void generatePairingCode() {}
+    // Stops the screen stream when it runs, starts it otherwise. The error's text when that failed.
+    virtual QCoro::Task<std::optional<QString>> toggleScreenShare() { co_return notOnThisRole(); }
+    // Chooses the display to stream; a running stream restarts on it. The error's text when the
+    // restart failed.
+    virtual QCoro::Task<std::optional<QString>> setSelectedDisplay(int displayId) {
+        Q_UNUSED(displayId);
+        co_return notOnThisRole();
+    }
+
+private:
+    static QString notOnThisRole() { return QStringLiteral("Only the computer shares its screen."); }
 };
 
 }  // namespace corvanta

@@ -81,7 +81,7 @@ public:
     QCoro::Task<> startMacServices();
 
     // A new six-digit code that lives pairingLifetime, replacing any earlier one.
-    void generatePairingCode();
+    void generatePairingCode() override;
     // Checks a phone's code and records the phone; called for every "pair" request.
     MacServer::PairOutcome handlePair(const QString& code, const QJsonObject& device);
 

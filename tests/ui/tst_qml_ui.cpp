@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "mac_store_fixture.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,7 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::StoreFixture>("CorvantaTest", 1, 0, "StoreFixture");
+        qmlRegisterType<corvanta::test::MacStoreFixture>("CorvantaTest", 1, 0, "MacStoreFixture");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };

@@ -1,0 +1,173 @@
+import QtQuick
+import QtQuick.Controls
+import Corvanta
+
+// The release notes ("What's New"): a sheet with rounded top corners, newest release first, each
+// note behind a teal dot. It grows with its content and scrolls when that is taller than the room
+// it is given. Asks to be closed by Escape or by pulling its handle down.
+Item {
+    id: sheet
+    objectName: "changelogSheet"
+
+    required property AppStore store
+
+    signal closeRequested()
+
+    readonly property var releases: [
+        { version: "1.0.0+10", date: "July 2, 2026", notes: [
+            "Fixed (Windows): Taskbar and titlebar now correctly display the app icon.",
+            "Fixed (Windows): Trackpad hand gestures fire native Windows shortcuts.",
+            "Fixed (Windows): Adjusted trackpad sensitivity scale.",
+            "Fixed (Android): Disabled Auto Backup to clear data on uninstall."
+        ] },
+        { version: "1.0.0+9", date: "June 30, 2026", notes: [
+            "Added: Native software keyboard support.",
+            "Added (Mobile): Dynamic grid layouts for 3x3 and 4x4 grids.",
+            "Fixed: Mac theme changes not syncing to connected devices in real time.",
+            "Fixed (Mobile): Null exception crash when opening trackpad from old state saves."
+        ] },
+        { version: "1.0.0+8", date: "June 28, 2026", notes: [
+            "Added: Initial release foundation.",
+            "Added: Background UDP beacon discovery.",
+            "Added: Remote connection and tile running capabilities."
+        ] }
+    ]
+    // The platform reports no bottom safe-area inset to this toolkit version; the gap is the rest.
+    property real bottomInset: 0
+    readonly property real chromeHeight: header.height + 16 + bottomInset
+
+    implicitWidth: 480
+    implicitHeight: chromeHeight + list.contentHeight
+
+    focus: true
+    Keys.onEscapePressed: sheet.closeRequested()
+
+    // Rounded at the top only: the bottom corners are squared off by a plain strip.
+    Rectangle {
+        anchors.fill: parent
+        radius: 24
+        color: "#15171C"
+        border.color: Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+    }
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: Math.min(24, parent.height / 2)
+        color: "#15171C"
+    }
+
+    Column {
+        id: header
+        width: parent.width
+        topPadding: 12
+        spacing: 16
+
+        Item {
+            objectName: "grabHandle"
+            width: parent.width
+            height: 12
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: Qt.rgba(1, 1, 1, 0.25)
+            }
+            DragHandler {
+                id: pull
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                onActiveChanged: if (!active && translation.y > 60) sheet.closeRequested()
+            }
+            HoverHandler { cursorShape: Qt.OpenHandCursor }
+        }
+        Text {
+            leftPadding: 24
+            text: "What's New"
+            color: "white"
+            font.pixelSize: 22
+            font.weight: Font.Bold
+        }
+        Item { width: 1; height: 4 }
+    }
+
+    ListView {
+        id: list
+        objectName: "releaseList"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16 + sheet.bottomInset
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: sheet.releases
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Column {
+            id: release
+
+            required property var modelData
+
+            width: list.width
+            leftPadding: 24
+            rightPadding: 24
+            bottomPadding: 24
+            spacing: 10
+
+            Item {
+                width: parent.width - 48
+                height: versionText.implicitHeight
+
+                Text {
+                    id: versionText
+                    objectName: "releaseVersion"
+                    text: "Version " + release.modelData.version
+                    color: "white"
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                }
+                Text {
+                    anchors.right: parent.right
+                    anchors.baseline: versionText.baseline
+                    text: release.modelData.date
+                    color: Qt.rgba(1, 1, 1, 0.45)
+                    font.pixelSize: 12
+                }
+            }
+            Repeater {
+                model: release.modelData.notes
+                Item {
+                    objectName: "releaseNote"
+                    required property string modelData
+                    width: release.width - 48
+                    height: noteText.implicitHeight
+
+                    Rectangle {
+                        objectName: "noteDot"
+                        x: 2
+                        y: (noteText.font.pixelSize * 1.35 - height) / 2
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: "#18D2C2"
+                    }
+                    Text {
+                        id: noteText
+                        x: 16
+                        width: parent.width - x
+                        text: parent.modelData
+                        color: Qt.rgba(1, 1, 1, 0.8)
+                        font.pixelSize: 13
+                        lineHeight: 1.2
+                        wrapMode: Text.WordWrap
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Templates as T
+import Corvanta
+
+// The body of the "Pair Phone" dialog, for pairing a further phone: the code as digits and as a
+// QR code with its countdown, "New Code" and "Close". Asks to be closed when a phone connects or
+// pairs while it is open, and by its two close buttons.
+Rectangle {
+    id: dialog
+    objectName: "pairingDialogContent"
+
+    required property AppStore store
+
+    signal closeRequested()
+
+    property string _lastConnection: ""
+    property bool _shown: false  // the devices present at opening are no news
+
+    implicitWidth: 380
+    implicitHeight: content.implicitHeight + 2 * 24
+    radius: 24
+    color: "#15171C"
+    border.color: Qt.rgba(1, 1, 1, 0.1)
+    border.width: 1
+
+    PairingCodeView {
+        id: pairing
+        store: dialog.store
+        active: dialog.visible
+    }
+    // A pairing always puts the phone's record in front, so a new row means a phone just paired,
+    // also while another one is connected.
+    DeviceListModel {
+        id: devices
+        store: dialog.store
+        onRowsInserted: if (dialog._shown) dialog.closeAfterFrame()
+    }
+    Connections {
+        target: dialog.store
+        function onStateChanged() { dialog.followConnection() }
+    }
+
+    function followConnection() {
+        const state = dialog.store.connectionState
+        if (state === "connected" && dialog._lastConnection !== "connected") closeAfterFrame()
+        dialog._lastConnection = state
+    }
+    function closeAfterFrame() {
+        Qt.callLater(function() { if (dialog.visible) dialog.closeRequested() })
+    }
+
+    Component.onCompleted: {
+        dialog._lastConnection = dialog.store.connectionState
+        dialog._shown = true
+        if (!pairing.hasCode) Qt.callLater(pairing.newCode)
+    }
+
+    Column {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 16
+
+        Item {
+            width: parent.width
+            height: 32
+
+            Text {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Pair Phone"
+                color: "white"
+                font.pixelSize: 20
+                font.weight: Font.Bold
+            }
+            T.AbstractButton {
+                id: closeCross
+                objectName: "closeCross"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                hoverEnabled: true
+                contentItem: Text {
+                    text: "×"
+                    color: Qt.rgba(1, 1, 1, closeCross.hovered ? 0.9 : 0.6)
+                    font.pixelSize: 24
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 16
+                    color: closeCross.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: dialog.closeRequested()
+            }
+        }
+        Text {
+            width: parent.width
+            text: "Enter the code or scan the QR code using the Corvanta app on your phone to connect."
+            color: Qt.rgba(1, 1, 1, 0.7)
+            font.pixelSize: 14
+            lineHeight: 1.25
+            wrapMode: Text.WordWrap
+        }
+        PairingCodePanel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            view: pairing
+            qrSize: 140
+            quietZone: false
+            digitSize: 32
+            boxPadding: 12
+            expiredLabel: "Refresh"
+            expiredLook: "flat"
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            TintedButton {
+                objectName: "newCodeButton"
+                visible: pairing.hasCode && !pairing.expired
+                glyph: "refresh"
+                label: "New Code"
+                look: "tinted"
+                onClicked: pairing.newCode()
+            }
+            TintedButton {
+                objectName: "closeButton"
+                label: "Close"
+                look: "filled"
+                onClicked: dialog.closeRequested()
+            }
+        }
+    }
+}
