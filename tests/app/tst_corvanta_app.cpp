@@ -49,8 +49,9 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("minimumSize");
         QTest::addColumn<QByteArray>("readyFace");
-        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720) << QByteArray("readyFace");
-        // Phone-shaped, and on the pairing screens until it is linked.
+        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720)
+                                   << QByteArray("macWelcomeScreen");
+        // Both on their pairing screens until a phone is paired; the phone role is phone-shaped.
         QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 600) << QByteArray("phoneWelcome");
     }
     void windowShowsLoadingThenReadyFace() {
