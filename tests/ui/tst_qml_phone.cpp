@@ -1,5 +1,4 @@
 #include <QtQml/qqmlextensionplugin.h>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -17,11 +16,7 @@ public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::PhonePairingFixture>("CorvantaTest", 1, 0, "PhonePairingFixture");
     }
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        engine->addImportPath(u"qrc:/"_s);
-        // Where the pictures of tests/ui/phone_shots go.
-        engine->rootContext()->setContextProperty(u"shotsFolder"_s, qEnvironmentVariable("CORVANTA_SHOTS"));
-    }
+    void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_qml_phone, Setup)

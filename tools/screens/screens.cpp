@@ -49,6 +49,9 @@ struct Screen {
 // clang-format off
 const Screen kScreens[] = {
     {"tour-overlay", "TourFace.qml", 900, 720, fixtures::designer},
+    {"phone-welcome", "PhoneWelcomeFace.qml", 390, 844, fixtures::phoneNotConnected},
+    {"phone-code-entry", "PhoneCodeEntryFace.qml", 390, 844, fixtures::phoneNotConnected},
+    {"phone-scanner-no-camera", "PhoneScannerFace.qml", 390, 844, fixtures::phoneNotConnected},
 };
 // clang-format on
 
@@ -84,7 +87,7 @@ struct FixtureStore {
                           QString::fromUtf8(writeStoredDocument(fixture.state, codec)));
         for (auto it = fixture.flags.cbegin(); it != fixture.flags.cend(); ++it)
             prefs.writeBool(it.key(), it.value());
-        store = std::make_unique<AppStore>(true, AppStore::Platform{prefs, secrets},
+        store = std::make_unique<AppStore>(fixture.isMac, AppStore::Platform{prefs, secrets},
                                            [](AppStore&) { return std::make_unique<ScreenServices>(); });
         QElapsedTimer clock;
         clock.start();
