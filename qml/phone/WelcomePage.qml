@@ -80,7 +80,10 @@ Flickable {
             Layout.fillWidth: true
             text: "Turn your old phone into a wireless PC/Mac\ncontroller."
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            // Two lines as written: on a narrow screen the text shrinks a little instead of
+            // breaking the first line after "PC/".
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 12
             color: CV.alpha("white", 0.6)
             font.pixelSize: 16
             lineHeight: 1.4
@@ -153,7 +156,8 @@ Flickable {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: card.modelData.text
+                        // "PC/Mac" and "Wi-Fi" stay whole when the line breaks.
+                        text: card.modelData.text.replace("/", "\u2060/\u2060").replace("-", "\u2060-\u2060")
                         color: "white"
                         font.pixelSize: 16
                         font.weight: Font.Medium

@@ -8,7 +8,7 @@ Item {
     required property AppStore store
 
     function prepare() {
-        return 1500
+        return 4000  // the entrance runs by frames, slower on a busy machine
     }
 
     MeshBackground { anchors.fill: parent }
