@@ -92,7 +92,7 @@ private slots:
         launch.start(CORVANTA_PHONE_BINARY);
         QTRY_VERIFY_WITH_TIMEOUT(launch.stateFileText().contains(u"corvanta.v1"_s), 20000);
         QVERIFY(!QFile::exists(launch.config(u"autostart/Corvanta.desktop"_s)));
-        QVERIFY(QFile::exists(launch.home.path() + u"/data/applications/corvanta-phone.desktop"_s));
+        QVERIFY(QFile::exists(launch.home.path() + u"/data/applications/corvanta-phone-links.desktop"_s));
         QVERIFY(launch.stateFileText().contains(u"My Mac"_s));
         ::kill(static_cast<pid_t>(launch.process.processId()), SIGTERM);
         QVERIFY(launch.process.waitForFinished(10000));

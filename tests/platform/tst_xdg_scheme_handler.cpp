@@ -36,7 +36,7 @@ private slots:
         XdgSchemeHandler handler;
         QCOMPARE(handler.registerHandler(u"/opt/My Apps/corvanta-phone"_s), std::nullopt);
 
-        const QString entry = home.filePath(u"data/applications/corvanta-phone.desktop"_s);
+        const QString entry = home.filePath(u"data/applications/corvanta-phone-links.desktop"_s);
         QCOMPARE(handler.entryPath(), entry);
         QCOMPARE(fileText(entry),
                  u"[Desktop Entry]\n"
@@ -48,13 +48,13 @@ private slots:
                  u"NoDisplay=true\n"
                  u"MimeType=x-scheme-handler/corvanta;\n"_s);
         QCOMPARE(fileText(home.filePath(u"config/mimeapps.list"_s)),
-                 u"[Default Applications]\nx-scheme-handler/corvanta=corvanta-phone.desktop\n"_s);
+                 u"[Default Applications]\nx-scheme-handler/corvanta=corvanta-phone-links.desktop\n"_s);
 
         // A moved program registers again over its old entry; the default is not repeated.
         QCOMPARE(handler.registerHandler(u"/usr/bin/corvanta-phone"_s), std::nullopt);
         QVERIFY(fileText(entry).contains(u"Exec=\"/usr/bin/corvanta-phone\" %u\n"_s));
         QCOMPARE(fileText(home.filePath(u"config/mimeapps.list"_s)),
-                 u"[Default Applications]\nx-scheme-handler/corvanta=corvanta-phone.desktop\n"_s);
+                 u"[Default Applications]\nx-scheme-handler/corvanta=corvanta-phone-links.desktop\n"_s);
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
     }
@@ -62,7 +62,7 @@ private slots:
     void defaultOpenerInMimeApps_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const QString line = u"x-scheme-handler/corvanta=corvanta-phone.desktop"_s;
+        const QString line = u"x-scheme-handler/corvanta=corvanta-phone-links.desktop"_s;
         QTest::newRow("no file") << QString() << u"[Default Applications]\n"_s + line + u'\n';
         QTest::newRow("other groups kept")
             << u"[Added Associations]\ntext/plain=gedit.desktop;\n"_s
@@ -93,7 +93,7 @@ private slots:
         XdgSchemeHandler handler(home.filePath(u"apps"_s), mimeApps);
         QCOMPARE(handler.registerHandler(u"/usr/bin/corvanta-phone"_s), std::nullopt);
         QCOMPARE(fileText(mimeApps), u"[Default Applications]\nx-scheme-handler/corvanta=other.desktop\n"_s);
-        QVERIFY(QFile::exists(home.filePath(u"apps/corvanta-phone.desktop"_s)));
+        QVERIFY(QFile::exists(home.filePath(u"apps/corvanta-phone-links.desktop"_s)));
     }
 
     void unwritableFolderIsReported() {

@@ -4,12 +4,13 @@
 
 namespace corvanta::platform {
 
-// Makes the phone role the opener of "corvanta:" links for this user: a desktop entry
-// <applications>/corvanta-phone.desktop with MimeType=x-scheme-handler/corvanta, and, unless the
-// user already chose an opener for that scheme, the default in <mimeapps.list>.
+// Makes the phone role the opener of "corvanta:" links for this user: a hidden desktop entry
+// <applications>/corvanta-phone-links.desktop with MimeType=x-scheme-handler/corvanta, and, unless
+// the user already chose an opener for that scheme, the default in <mimeapps.list>. Its own name
+// keeps it from hiding the launcher an installed package puts in the menus.
 class XdgSchemeHandler : public SchemeHandler {
 public:
-    static constexpr const char16_t* kEntryName = u"corvanta-phone.desktop";
+    static constexpr const char16_t* kEntryName = u"corvanta-phone-links.desktop";
     static constexpr const char16_t* kMimeType = u"x-scheme-handler/corvanta";
 
     // $XDG_DATA_HOME/applications and $XDG_CONFIG_HOME/mimeapps.list.
