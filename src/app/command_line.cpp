@@ -18,9 +18,10 @@ void printHelp(bool isMac) {
             "tiles' actions, streams the screen and sits in the tray.\n");
     } else {
         std::printf(
-            "Usage: corvanta-phone [--help] [--version]\n"
+            "Usage: corvanta-phone [--help] [--version] [PAIRING-LINK]\n"
             "\n"
-            "The Corvanta phone controller on a desktop.\n");
+            "The Corvanta phone controller on a desktop. Given a pairing link\n"
+            "(corvanta://pair?host=...&port=...&code=...), it pairs with that computer.\n");
     }
     std::printf(
         "\n"

@@ -26,6 +26,9 @@ namespace corvanta {
 
 namespace {
 constexpr QSize kWindowSize(900, 720);
+// The phone role on a desktop is phone-shaped.
+constexpr QSize kPhoneWindowSize(390, 844);
+constexpr QSize kPhoneMinimumSize(320, 600);
 constexpr int kShutdownGraceMs = 200;
 }  // namespace
 
@@ -65,8 +68,8 @@ void CorvantaApp::show() {
 void CorvantaApp::applyWindowOptions() {
     if (!m_window) return;
     m_window->setWindowStates(Qt::WindowNoState);  // leaves full screen, maximised and minimised
-    m_window->resize(kWindowSize);
-    m_window->setMinimumSize(kWindowSize);
+    m_window->resize(m_isMac ? kWindowSize : kPhoneWindowSize);
+    m_window->setMinimumSize(m_isMac ? kWindowSize : kPhoneMinimumSize);
     m_window->show();
     m_window->requestActivate();
 }
@@ -77,6 +80,12 @@ void CorvantaApp::showWindow() {
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
+}
+
+void CorvantaApp::receivePairingLink(const QString& link) {
+    m_store->session().pairingLink = link;
+    m_store->notifyListeners();
+    showWindow();
 }
 
 bool CorvantaApp::eventFilter(QObject* watched, QEvent* event) {

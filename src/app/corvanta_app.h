@@ -36,6 +36,8 @@ public:
     void show();
     // Brings the window forward, restoring it first when minimised.
     void showWindow();
+    // Phone role: hands a pairing link to the pairing screen, which takes it when it is shown.
+    void receivePairingLink(const QString& link);
     // The orderly shutdown: the computer goes offline (not awaited), 200 ms later the tray goes and
     // the event loop ends with exit status 0.
     void _shutdown();

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_WIN
 #include "platform/win/dpapi_secret_protector.h"
+#include "platform/win/registry_scheme_handler.h"
 #include "platform/win/run_key_auto_start.h"
 #include "platform/win/user32_input_injector.h"
 #include "platform/win/win_key_simulator.h"
@@ -14,6 +15,7 @@
 #include "platform/linux/linux_key_simulator.h"
 #include "platform/linux/sodium_secret_protector.h"
 #include "platform/linux/xdg_auto_start.h"
+#include "platform/linux/xdg_scheme_handler.h"
 #endif
 
 namespace corvanta {
@@ -28,11 +30,13 @@ PlatformServices makePlatformServices() {
     services.autoStart = std::make_unique<platform::RunKeyAutoStart>();
     services.keys = std::make_unique<platform::WinKeySimulator>();
     services.injector = std::make_unique<platform::User32InputInjector>();
+    services.schemeHandler = std::make_unique<platform::RegistrySchemeHandler>();
 #else
     services.secrets = std::make_unique<platform::SodiumSecretProtector>();
     services.autoStart = std::make_unique<platform::XdgAutoStart>();
     services.keys = std::make_unique<platform::LinuxKeySimulator>();
     services.injector = std::make_unique<platform::LinuxInputInjector>();
+    services.schemeHandler = std::make_unique<platform::XdgSchemeHandler>();
 #endif
     return services;
 }

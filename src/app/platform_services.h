@@ -8,6 +8,7 @@
 #include "platform/network_info.h"
 #include "platform/prefs_store.h"
 #include "platform/process_runner.h"
+#include "platform/scheme_handler.h"
 #include "platform/secret_protector.h"
 
 namespace corvanta {
@@ -21,6 +22,8 @@ struct PlatformServices {
     std::unique_ptr<platform::InputInjector> injector;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::NetworkInfo> network;
+    // The opener of "corvanta:" links (phone role).
+    std::unique_ptr<platform::SchemeHandler> schemeHandler;
 };
 
 PlatformServices makePlatformServices();

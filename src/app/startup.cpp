@@ -4,12 +4,16 @@
 #include <QDebug>
 #include <QDir>
 
+#include <optional>
+
 #include "app_paths.h"
 #include "command_line.h"
 #include "core/version.h"
 #include "corvanta_app.h"
+#include "platform/common/ini_prefs_store.h"
 #include "platform_services.h"
 #include "shutdown_signals.h"
+#include "single_instance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,24 @@ void registerStartAtLogin(platform::AutoStart& autoStart) {
     if (const auto error = autoStart.enable()) {
         qWarning().noquote() << u"Start-at-login registration is not fully configured: "_s + *error;
     }
+}
+
+// The phone role opens clicked pairing links; without the registration it still takes them as its
+// argument.
+void registerLinkOpener(platform::SchemeHandler* handler) {
+    if (!handler) return;
+    if (const auto error = handler->registerHandler(QCoreApplication::applicationFilePath())) {
+        qWarning().noquote() << u"Pairing links will not open this program: "_s + *error;
+    }
+}
+
+// The phone role's one argument, a pairing link ("corvanta://pair?host=…&port=…&code=…"); it is
+// never logged, as it carries the code.
+std::optional<QString> pairingLinkArgument() {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) return std::nullopt;
+    if (arguments.size() > 1) qWarning().noquote() << u"Only the first argument, a pairing link, is used"_s;
+    return arguments.first();
 }
 
 }  // namespace
@@ -52,9 +74,26 @@ int runCorvanta(int argc, char** argv, bool isMac) {
             return 1;
         }
         registerStartAtLogin(*platform.autoStart);
+    } else {
+        registerLinkOpener(platform.schemeHandler.get());
     }
 
+    // A phone role already running for this user and state takes the link and this start ends.
+    const std::optional<QString> link = isMac ? std::nullopt : pairingLinkArgument();
+    SingleInstance instance(platform::IniPrefsStore::defaultFilePath());
+    if (!isMac && instance.forward(link.value_or(QString()))) return 0;
+
     CorvantaApp root(isMac, platform);
+    if (link) root.receivePairingLink(*link);
+    if (!isMac && !instance.listen([&root](const QString& handed) {
+            if (handed.isEmpty()) {
+                root.showWindow();
+            } else {
+                root.receivePairingLink(handed);
+            }
+        })) {
+        qWarning().noquote() << u"Links opened while the phone role runs will start another copy"_s;
+    }
     root.show();
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.
     ShutdownSignals shutdownOnSignal([&root] { root._shutdown(); });

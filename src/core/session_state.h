@@ -43,6 +43,9 @@ struct SessionState {
     QList<QJsonObject> displays;  // computer: id, name, width, height, x, y, isMain
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastActiveApp;
+    // phone: a pairing link handed to the program (its argument, a clicked link), waiting for the
+    // pairing screen to take it
+    std::optional<QString> pairingLink;
 };
 
 }  // namespace corvanta

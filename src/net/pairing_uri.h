@@ -16,12 +16,27 @@ QString pairingUri(const QString& host, int port, const QString& code);
 struct ScannedPairing {
     QString code;
     std::optional<QString> host;  // none for a bare code: the address then comes from discovery
-    quint16 port = kDefaultServerPort;
+    // None when the link names no port: the port already in use stays.
+    std::optional<quint16> port;
     bool operator==(const ScannedPairing&) const = default;
 };
 
-// A pairing URI with a non-empty "host" and "code" ("port" optional, the default port when it is
-// not a port number), or a text of exactly six digits taken as a bare code; anything else is none.
-std::optional<ScannedPairing> readScannedPairing(const QString& text);
+enum class ScanVerdict {
+    ignored,   // neither a complete pairing link nor a bare code: the scanner keeps looking
+    refused,   // a complete pairing link whose host, port or code is not fit to connect to
+    accepted,  // pair with `pairing`
+};
+
+struct ScanReading {
+    ScanVerdict verdict = ScanVerdict::ignored;
+    ScannedPairing pairing;  // set only when accepted
+    bool operator==(const ScanReading&) const = default;
+};
+
+// A pairing link with a non-empty "host" and "code" ("port" optional; the default port when it is
+// not a number) is accepted only when the host is an IPv4 address or a name of letters, digits,
+// dots and hyphens, the port lies in 1-65535 and the code is six digits, and refused otherwise. A
+// text of exactly six digits is a bare code. Everything else is ignored.
+ScanReading readScannedText(const QString& text);
 
 }  // namespace corvanta::net

@@ -32,6 +32,7 @@ struct Launch {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"HOME"_s, home.path());
         env.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"COMPUTERNAME"_s, u"BENCH-RIG-01"_s);
         process.setProcessEnvironment(env);
@@ -86,11 +87,12 @@ private slots:
         QVERIFY2(log.contains(u"Start-at-login registration is not fully configured: "_s), qPrintable(log));
     }
 
-    void phoneRoleRegistersNothing() {
+    void phoneRoleOpensLinksButDoesNotStartAtLogin() {
         Launch launch;
         launch.start(CORVANTA_PHONE_BINARY);
         QTRY_VERIFY_WITH_TIMEOUT(launch.stateFileText().contains(u"corvanta.v1"_s), 20000);
         QVERIFY(!QFile::exists(launch.config(u"autostart/Corvanta.desktop"_s)));
+        QVERIFY(QFile::exists(launch.home.path() + u"/data/applications/corvanta-phone-links.desktop"_s));
         QVERIFY(launch.stateFileText().contains(u"My Mac"_s));
         ::kill(static_cast<pid_t>(launch.process.processId()), SIGTERM);
         QVERIFY(launch.process.waitForFinished(10000));

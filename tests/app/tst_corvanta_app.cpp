@@ -46,13 +46,19 @@ class TestCorvantaApp : public QObject {
 private slots:
     void windowShowsLoadingThenReadyFace_data() {
         QTest::addColumn<bool>("isMac");
-        QTest::addColumn<QByteArray>("home");
-        QTest::newRow("companion") << true << QByteArray("macShell");
-        QTest::newRow("phone") << false << QByteArray("readyFace");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimumSize");
+        QTest::addColumn<QByteArray>("readyFace");
+        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720)
+                                   << QByteArray("macShell");
+        // The companion shows its shell; the phone role is phone-shaped and on its pairing screen.
+        QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 600) << QByteArray("phoneWelcome");
     }
     void windowShowsLoadingThenReadyFace() {
         QFETCH(bool, isMac);
-        QFETCH(QByteArray, home);
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimumSize);
+        QFETCH(QByteArray, readyFace);
         PlatformServices platform = fakePlatform();
         CorvantaApp app(isMac, platform);
         app.show();
@@ -62,9 +68,9 @@ private slots:
         QVERIFY(face(window, "loadingFace"));  // the store loads on the next turn of the event loop
 
         QTRY_VERIFY(window->isVisible());
-        QCOMPARE(window->size(), QSize(900, 720));
-        QCOMPARE(window->minimumSize(), QSize(900, 720));
-        QTRY_VERIFY(face(window, home.constData()));
+        QCOMPARE(window->size(), size);
+        QCOMPARE(window->minimumSize(), minimumSize);
+        QTRY_VERIFY(face(window, readyFace.constData()));
         QVERIFY(app.store().ready());
         QCOMPARE(app.store().isMac(), isMac);
     }

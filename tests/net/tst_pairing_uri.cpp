@@ -19,39 +19,74 @@ private slots:
 
     void readsScannedText_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<std::optional<ScannedPairing>>("expected");
-        using P = std::optional<ScannedPairing>;
+        QTest::addColumn<ScanReading>("expected");
+        const auto pair = [](const char16_t* code, std::optional<QString> host, std::optional<quint16> port) {
+            return ScanReading{ScanVerdict::accepted, ScannedPairing{QString::fromUtf16(code), host, port}};
+        };
+        const ScanReading ignored;
+        const ScanReading refused{ScanVerdict::refused, {}};
         QTest::newRow("full URI") << u"corvanta://pair?host=192.168.1.20&port=40123&code=123456"_s
-                                  << P(ScannedPairing{u"123456"_s, u"192.168.1.20"_s, 40123});
+                                  << pair(u"123456", u"192.168.1.20"_s, 40123);
         QTest::newRow("own builder") << pairingUri(u"10.0.0.7"_s, 53117, u"987654"_s)
-                                     << P(ScannedPairing{u"987654"_s, u"10.0.0.7"_s, 53117});
+                                     << pair(u"987654", u"10.0.0.7"_s, 53117);
+        // Without a port the port already in use stays; the caller decides what that is.
         QTest::newRow("no port") << u"corvanta://pair?host=10.0.0.2&code=111111"_s
-                                 << P(ScannedPairing{u"111111"_s, u"10.0.0.2"_s, 53117});
+                                 << pair(u"111111", u"10.0.0.2"_s, std::nullopt);
         QTest::newRow("port not a number") << u"corvanta://pair?host=10.0.0.2&port=abc&code=111111"_s
-                                           << P(ScannedPairing{u"111111"_s, u"10.0.0.2"_s, 53117});
-        QTest::newRow("port out of range") << u"corvanta://pair?host=10.0.0.2&port=70000&code=111111"_s
-                                           << P(ScannedPairing{u"111111"_s, u"10.0.0.2"_s, 53117});
-        QTest::newRow("port zero") << u"corvanta://pair?host=10.0.0.2&port=0&code=111111"_s
-                                   << P(ScannedPairing{u"111111"_s, u"10.0.0.2"_s, 53117});
-        QTest::newRow("fields in any order") << u"corvanta://pair?code=222222&host=pc.lan&port=1"_s
-                                             << P(ScannedPairing{u"222222"_s, u"pc.lan"_s, 1});
-        QTest::newRow("no code") << u"corvanta://pair?host=10.0.0.2&port=53117"_s << P();
-        QTest::newRow("no host") << u"corvanta://pair?port=53117&code=123456"_s << P();
-        QTest::newRow("empty host") << u"corvanta://pair?host=&code=123456"_s << P();
-        QTest::newRow("other scheme") << u"https://pair?host=10.0.0.2&code=123456"_s << P();
-        QTest::newRow("other action") << u"corvanta://unpair?host=10.0.0.2&code=123456"_s << P();
-        QTest::newRow("bare code") << u"123456"_s << P(ScannedPairing{u"123456"_s, std::nullopt, 53117});
-        QTest::newRow("a letter among six") << u"12a456"_s << P();
-        QTest::newRow("five digits") << u"12345"_s << P();
-        QTest::newRow("seven digits") << u"1234567"_s << P();
-        QTest::newRow("digits and a line break") << u"123456\n"_s << P();
-        QTest::newRow("other digits") << u"\u0661\u0662\u0663\u0664\u0665\u0666"_s << P();
-        QTest::newRow("empty") << QString() << P();
+                                           << pair(u"111111", u"10.0.0.2"_s, 53117);
+        QTest::newRow("empty port") << u"corvanta://pair?host=10.0.0.2&port=&code=111111"_s
+                                    << pair(u"111111", u"10.0.0.2"_s, 53117);
+        QTest::newRow("fields in any order")
+            << u"corvanta://pair?code=222222&host=pc.lan&port=1"_s << pair(u"222222", u"pc.lan"_s, 1);
+        QTest::newRow("host name with hyphen")
+            << u"corvanta://pair?host=desk-01.home&port=65535&code=000000"_s
+            << pair(u"000000", u"desk-01.home"_s, 65535);
+        QTest::newRow("no code") << u"corvanta://pair?host=10.0.0.2&port=53117"_s << ignored;
+        QTest::newRow("no host") << u"corvanta://pair?port=53117&code=123456"_s << ignored;
+        QTest::newRow("empty host") << u"corvanta://pair?host=&code=123456"_s << ignored;
+        QTest::newRow("other scheme") << u"https://pair?host=10.0.0.2&code=123456"_s << ignored;
+        QTest::newRow("other action") << u"corvanta://unpair?host=10.0.0.2&code=123456"_s << ignored;
+        QTest::newRow("bare code") << u"123456"_s << pair(u"123456", std::nullopt, std::nullopt);
+        QTest::newRow("a letter among six") << u"12a456"_s << ignored;
+        QTest::newRow("five digits") << u"12345"_s << ignored;
+        QTest::newRow("seven digits") << u"1234567"_s << ignored;
+        QTest::newRow("digits and a line break") << u"123456\n"_s << ignored;
+        QTest::newRow("other digits") << u"\u0661\u0662\u0663\u0664\u0665\u0666"_s << ignored;
+        QTest::newRow("empty") << QString() << ignored;
     }
     void readsScannedText() {
         QFETCH(QString, text);
-        QFETCH(std::optional<ScannedPairing>, expected);
-        QCOMPARE(readScannedPairing(text), expected);
+        QFETCH(ScanReading, expected);
+        const ScanReading reading = readScannedText(text);
+        QCOMPARE(int(reading.verdict), int(expected.verdict));
+        QCOMPARE(reading.pairing, expected.pairing);
+    }
+
+    // A complete link is only ever used to pair with a plain address, a port and a six-digit code.
+    void refusesHostileLinks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("port zero") << u"corvanta://pair?host=10.0.0.2&port=0&code=111111"_s;
+        QTest::newRow("port above range") << u"corvanta://pair?host=10.0.0.2&port=70000&code=111111"_s;
+        QTest::newRow("negative port") << u"corvanta://pair?host=10.0.0.2&port=-1&code=111111"_s;
+        QTest::newRow("huge port") << u"corvanta://pair?host=10.0.0.2&port=99999999999999&code=111111"_s;
+        QTest::newRow("host with a path") << u"corvanta://pair?host=evil.example/x&code=111111"_s;
+        QTest::newRow("host with a user part") << u"corvanta://pair?host=me%40evil.example&code=111111"_s;
+        QTest::newRow("host with a port") << u"corvanta://pair?host=10.0.0.2:80&code=111111"_s;
+        QTest::newRow("host with blanks") << u"corvanta://pair?host=10.0.0.2%20x&code=111111"_s;
+        QTest::newRow("host with a line break") << u"corvanta://pair?host=pc%0Aevil&code=111111"_s;
+        QTest::newRow("IPv6 literal") << u"corvanta://pair?host=%5B::1%5D&code=111111"_s;
+        QTest::newRow("script host") << u"corvanta://pair?host=%3Cscript%3E&code=111111"_s;
+        QTest::newRow("host too long") << u"corvanta://pair?host="_s + QString(254, u'a') + u"&code=111111"_s;
+        QTest::newRow("short code") << u"corvanta://pair?host=10.0.0.2&code=12345"_s;
+        QTest::newRow("long code") << u"corvanta://pair?host=10.0.0.2&code=1234567"_s;
+        QTest::newRow("code with letters") << u"corvanta://pair?host=10.0.0.2&code=12345a"_s;
+        QTest::newRow("code with blanks") << u"corvanta://pair?host=10.0.0.2&code=%20123456"_s;
+    }
+    void refusesHostileLinks() {
+        QFETCH(QString, text);
+        const ScanReading reading = readScannedText(text);
+        QCOMPARE(int(reading.verdict), int(ScanVerdict::refused));
+        QCOMPARE(reading.pairing, ScannedPairing{});
     }
 };
 

@@ -149,6 +149,20 @@ ScreenFixture sharingTwoDisplays() {
 ScreenFixture firstRun() {
     ScreenFixture fixture = firstPairing();
     fixture.state.settings.hasSeenOnboarding = false;
+ScreenFixture phoneNotConnected() {
+    ScreenFixture fixture;
+    fixture.isMac = false;
+    fixture.connectionState = u"notPaired"_s;
+    Device computer;
+    computer.id = u"dev_studio"_s;
+    computer.name = u"Studio PC"_s;
+    computer.platform = u"mac"_s;
+    computer.trusted = true;
+    computer.pairedAt = computer.lastSeenAt = 1765800000000;
+    computer.macAddress = u"3C:7C:3F:1A:2B:4D"_s;
+    fixture.state.devices = {computer};
+    fixture.state.permissions = Permissions::defaults();
+    fixture.state.settings.hasSeenOnboarding = true;
     return fixture;
 }
 

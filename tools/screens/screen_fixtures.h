@@ -18,6 +18,7 @@ namespace corvanta::screens {
 // shows, the screens' preference flags, and properties set on named objects of the face once it
 // is built (such as the catalog model's Start-menu folders).
 struct ScreenFixture {
+    bool isMac = true;  // the role the store runs in
     PersistedState state;
     QString connectionState = QStringLiteral("connected");
     QMap<QString, QString> liveData;
@@ -56,6 +57,8 @@ ScreenFixture sharing();
 ScreenFixture sharingTwoDisplays();
 // Nothing seen yet: the first-run slides.
 ScreenFixture firstRun();
+// A phone that paired with "Studio PC" before (so it can wake it) and is not connected now.
+ScreenFixture phoneNotConnected();
 // A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run.
 QString startMenuFolder();
 

@@ -74,6 +74,9 @@ const Screen kScreens[] = {
     {"screen-share-failure", "ScreenShareFailureFace.qml", 640, 420, fixtures::shareIdle},
     {"onboarding-slide", "OnboardingFace.qml", 900, 720, fixtures::firstRun},
     {"changelog", "ChangelogFace.qml", 900, 720, fixtures::designer},
+    {"phone-welcome", "PhoneWelcomeFace.qml", 390, 844, fixtures::phoneNotConnected},
+    {"phone-code-entry", "PhoneCodeEntryFace.qml", 390, 844, fixtures::phoneNotConnected},
+    {"phone-scanner-no-camera", "PhoneScannerFace.qml", 390, 844, fixtures::phoneNotConnected},
 };
 // clang-format on
 
@@ -109,7 +112,7 @@ struct FixtureStore {
                           QString::fromUtf8(writeStoredDocument(fixture.state, codec)));
         for (auto it = fixture.flags.cbegin(); it != fixture.flags.cend(); ++it)
             prefs.writeBool(it.key(), it.value());
-        store = std::make_unique<AppStore>(true, AppStore::Platform{prefs, secrets},
+        store = std::make_unique<AppStore>(fixture.isMac, AppStore::Platform{prefs, secrets},
                                            [](AppStore&) { return std::make_unique<ScreenServices>(); });
         QElapsedTimer clock;
         clock.start();

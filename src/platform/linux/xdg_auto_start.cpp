@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "desktop_entry_text.h"
 #include "platform/common/private_folder.h"
 
 using namespace Qt::StringLiterals;
@@ -10,45 +11,6 @@ using namespace Qt::StringLiterals;
 namespace corvanta::platform {
 
 namespace {
-
-// The escapes of a desktop entry "string" value.
-QString escapeValue(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-            case u'\\':
-                out += u"\\\\"_s;
-                break;
-            case u'\n':
-                out += u"\\n"_s;
-                break;
-            case u'\t':
-                out += u"\\t"_s;
-                break;
-            case u'\r':
-                out += u"\\r"_s;
-                break;
-            default:
-                out += ch;
-        }
-    }
-    if (out.startsWith(u' ')) out.replace(0, 1, u"\\s"_s);
-    return out;
-}
-
-// One Exec argument: always quoted, with ", `, $ and \ escaped inside the quotes and % doubled (a
-// field code otherwise); the value escapes then apply on top, so a literal backslash ends up as four.
-QString execArgument(const QString& argument) {
-    QString quoted = u"\""_s;
-    for (const QChar ch : argument) {
-        if (ch == u'"' || ch == u'`' || ch == u'$' || ch == u'\\') quoted += u'\\';
-        if (ch == u'%') quoted += u'%';
-        quoted += ch;
-    }
-    quoted += u'"';
-    return escapeValue(quoted);
-}
 
 QString fileNameFor(const QString& appName) {
     QString name = appName;
@@ -86,7 +48,7 @@ QByteArray XdgAutoStart::desktopEntry(const QString& appName, const QString& exe
         u"[Desktop Entry]\n"
         u"Type=Application\n"
         u"Name="_s +
-        escapeValue(appName) + u"\nExec="_s + execArgument(executablePath) +
+        desktopEntryValue(appName) + u"\nExec="_s + desktopExecArgument(executablePath) +
         u"\nX-GNOME-Autostart-enabled=true\n"_s;
     return text.toUtf8();
 }

@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Corvanta
+import CorvantaTest
+
+// The phone's pairing screens with real input, against a scripted computer on loopback.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: fixtureMaker
+        PhonePairingFixture {}
+    }
+    Component {
+        id: welcomeMaker
+        PhoneWelcome {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "PhoneWelcome"
+        when: windowShown
+
+        property var fixture: null
+        property var welcome: null
+        property var toasts: []
+        property int pairedCount: 0
+
+        function init() {
+            toasts = []
+            pairedCount = 0
+            fixture = createTemporaryObject(fixtureMaker, root)
+            welcome = createTemporaryObject(welcomeMaker, root, { store: fixture.store })
+            welcome.toastRequested.connect(text => test.toasts = test.toasts.concat([text]))
+            welcome.paired.connect(() => test.pairedCount += 1)
+            waitForRendering(welcome)
+        }
+
+        function find(name) {
+            const item = findChild(welcome, name)
+            verify(item !== null, "no " + name)
+            return item
+        }
+        function tap(name) {
+            const item = find(name)
+            verify(item.visible, name + " is hidden")
+            mouseClick(item)
+        }
+        function typeCode(digits) {
+            for (const d of digits)
+                tap("key_" + d)
+        }
+        function openCodeEntry(port) {
+            tap("pairButton")
+            tryCompare(find("codeEntryFace"), "visible", true)
+            // Where the scripted computer listens; a QR code would have said so.
+            welcome.port = port
+        }
+
+        function test_sixthDigitSubmitsOnceAndPairs() {
+            fixture.setFoundMac("Desk", "127.0.0.1")
+            openCodeEntry(fixture.serverPort)
+            compare(find("statusText").text, "Enter code shown on Desk")
+            typeCode("12345")
+            compare(welcome.code, "12345")
+            compare(welcome.submitting, false)
+            typeCode("6")
+            compare(welcome.submitting, true)
+            verify(!find("keypad").visible)
+            verify(find("connectingIndicator").visible)
+            welcome._typeDigit("7")  // a key pressed while submitting changes nothing
+            compare(welcome.code, "123456")
+            tryCompare(test, "pairedCount", 1)
+            compare(fixture.pairRequests, 1)
+            compare(fixture.lastPairCode, "123456")
+            compare(fixture.store.connectionState, "connected")
+            compare(toasts, [])
+        }
+
+        function test_refusedCodeShowsTheComputersReasonAndClears() {
+            fixture.setFoundMac("Desk", "127.0.0.1")
+            fixture.setPairReply("refuse")
+            openCodeEntry(fixture.serverPort)
+            typeCode("654321")
+            tryCompare(welcome, "submitting", false)
+            compare(toasts, ["Code didn\u2019t match."])
+            compare(welcome.code, "")
+            compare(test.pairedCount, 0)
+            verify(find("keypad").visible)
+        }
+
+        function test_backspace() {
+            openCodeEntry(53117)
+            tap("key_backspace")  // on an empty code: nothing
+            compare(welcome.code, "")
+            typeCode("42")
+            compare(find("codeBox0").children[0].text, "4")
+            compare(find("codeBox2").border.width, 2)  // the next box to fill
+            tap("key_backspace")
+            compare(welcome.code, "4")
+            compare(find("codeBox1").border.width, 2)
+            typeCode("9")
+            compare(welcome.code, "49")
+            tap("key_cancel")
+            compare(welcome.codeEntry, false)
+            compare(welcome.code, "")
+        }
+
+        function test_noComputerKnownAsksForTheAddress() {
+            openCodeEntry(53117)
+            compare(find("statusText").text, "Searching for Computer on Wi-Fi...")
+            typeCode("111111")
+            compare(welcome.submitting, false)
+            compare(welcome.code, "")
+            compare(toasts, ["No computer discovered yet. Please enter the IP address manually."])
+            compare(fixture.pairRequests, 0)
+        }
+
+        function test_manualAddressAndItsRemoval() {
+            fixture.setFoundMac("Desk", "127.0.0.1")
+            openCodeEntry(53117)
+            tap("manualIpButton")
+            const field = findChild(find("manualIpDialog").contentItem, "manualIpField")
+            tryCompare(field, "activeFocus", true)
+            keyClick(Qt.Key_1); keyClick(Qt.Key_0); keyClick(Qt.Key_Period); keyClick(Qt.Key_2)
+            keyClick(Qt.Key_Return)
+            tryCompare(welcome, "manualHost", "10.2")
+            compare(find("statusText").text, "Connecting manually to 10.2")
+            tryCompare(find("manualIpDialog"), "visible", false)
+            tap("manualIpButton")
+            tryCompare(field, "text", "10.2")  // prefilled
+            tryCompare(field, "activeFocus", true)
+            field.selectAll()
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            tryCompare(welcome, "manualHost", "")
+            compare(find("statusText").text, "Enter code shown on Desk")
+        }
+
+        function startScanner() {
+            fixture.setFoundMac("Desk", "127.0.0.1")
+            openCodeEntry(fixture.serverPort)
+            tap("scanButton")
+            tryCompare(welcome, "scanning", true)
+            const face = find("qrScannerFace")
+            waitForRendering(face)
+            return face
+        }
+
+        function test_incompleteOrForeignCodesKeepTheScannerRunning() {
+            const face = startScanner()
+            const scanner = find("cameraScanner")
+            for (const text of ["corvanta://pair?port=53117&code=123456",
+                                "corvanta://pair?host=127.0.0.1&port=53117",
+                                "https://example.com/?code=123456", "12a456", "hello"]) {
+                scanner.detected(text)
+                compare(welcome.scanning, true, text)
+                compare(scanner.active, true, text)
+            }
+            wait(50)
+            compare(fixture.pairRequests, 0)
+            compare(toasts, [])
+        }
+
+        function test_hostileLinksAreRefusedOnceAndNothingIsSent() {
+            startScanner()
+            const scanner = find("cameraScanner")
+            const hostile = "corvanta://pair?host=evil.example/x&port=53117&code=123456"
+            scanner.detected(hostile)
+            scanner.detected(hostile)  // the camera sees it again: no second message
+            scanner.detected("corvanta://pair?host=127.0.0.1&port=70000&code=123456")
+            scanner.detected("corvanta://pair?host=127.0.0.1&code=12345")
+            compare(welcome.scanning, true)
+            compare(toasts.length, 3)
+            verify(toasts[0].startsWith("That pairing link can\u2019t be used"))
+            compare(welcome.manualHost, "")
+            wait(50)
+            compare(fixture.pairRequests, 0)
+        }
+
+        function test_scannedLinkPairsWithItsComputer() {
+            startScanner()
+            welcome.port = 1  // the link's port replaces whatever was set
+            find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort
+                                           + "&code=246810")
+            compare(welcome.scanning, false)
+            compare(welcome.scanHandled, true)
+            compare(welcome.manualHost, "127.0.0.1")
+            compare(welcome.port, fixture.serverPort)
+            tryCompare(test, "pairedCount", 1)
+            compare(fixture.lastPairCode, "246810")
+        }
+
+        function test_portThatIsNotANumberIs53117AndNoPortKeepsThePort() {
+            startScanner()
+            find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&port=abc&code=111111")
+            compare(welcome.port, 53117)
+            compare(welcome.manualHost, "127.0.0.1")
+            tryCompare(welcome, "submitting", false, 10000)  // nothing listens there
+
+            welcome.port = fixture.serverPort
+            tap("scanButton")
+            find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&code=222222")
+            compare(welcome.port, fixture.serverPort)
+            tryCompare(test, "pairedCount", 1)
+            compare(fixture.lastPairCode, "222222")
+        }
+
+        function test_bareSixDigitsGoToTheDiscoveredComputer() {
+            startScanner()
+            find("cameraScanner").detected("135790")
+            compare(welcome.scanning, false)
+            compare(welcome.manualHost, "")
+            tryCompare(test, "pairedCount", 1)
+            compare(fixture.lastPairCode, "135790")
+        }
+
+        function test_withoutACameraTheScannerSaysSoAndTakesAPastedLink() {
+            const face = startScanner()
+            if (face.hasCamera)
+                skip("this machine has a camera")
+            verify(find("noCameraMessage").visible)
+            tap("pasteLinkButton")
+            const field = findChild(Overlay.overlay, "pasteLinkField")
+            tryCompare(field, "activeFocus", true)
+            field.text = "  corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort + "&code=975310 "
+            keyClick(Qt.Key_Return)
+            tryCompare(test, "pairedCount", 1)
+            compare(fixture.lastPairCode, "975310")
+        }
+
+        function test_pastedTextThatIsNoLinkSaysSo() {
+            const face = startScanner()
+            if (face.hasCamera)
+                skip("this machine has a camera")
+            tap("pasteLinkButton")
+            const field = findChild(Overlay.overlay, "pasteLinkField")
+            tryCompare(field, "activeFocus", true)
+            field.text = "see you at 5"
+            keyClick(Qt.Key_Return)
+            tryCompare(test, "toasts", ["That is not a Corvanta pairing link."])
+            compare(fixture.pairRequests, 0)
+        }
+
+        function test_linkHandedToTheProgramPairs() {
+            fixture.handLink("corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort + "&code=314159")
+            tryCompare(test, "pairedCount", 1)
+            compare(welcome.codeEntry, true)
+            compare(fixture.lastPairCode, "314159")
+            // Taken once: a later face finds nothing waiting.
+            const again = createTemporaryObject(welcomeMaker, root, { store: fixture.store })
+            compare(again.codeEntry, false)
+        }
+
+        function test_hostileLinkHandedToTheProgramIsRefused() {
+            fixture.handLink("corvanta://pair?host=127.0.0.1&port=0&code=314159")
+            tryCompare(test, "toasts", [welcome._refusedLinkText])
+            wait(50)
+            compare(fixture.pairRequests, 0)
+        }
+
+        function test_wakeButtonOnlyOnceAComputerIsKnown() {
+            verify(!find("wakeButton").visible)
+            fixture.setMacAddress("AA-BB-CC-DD-EE-FF")
+            tryCompare(find("wakeButton"), "visible", true)
+            waitForRendering(welcome)
+            tap("wakeButton")
+            compare(toasts, ["Sent Magic Packet to wake Computer!"])
+            tryCompare(fixture, "wakePackets", 1)
+        }
+    }
+}
