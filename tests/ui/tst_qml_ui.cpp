@@ -2,6 +2,8 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "gif_service_fixture.h"
+#include "inspector_fixture.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,8 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::StoreFixture>("CorvantaTest", 1, 0, "StoreFixture");
+        qmlRegisterType<corvanta::test::InspectorFixture>("CorvantaTest", 1, 0, "InspectorFixture");
+        qmlRegisterType<corvanta::test::GifServiceFixture>("CorvantaTest", 1, 0, "GifServiceFixture");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };
