@@ -17,8 +17,17 @@ GifSearch::GifSearch(QObject* parent) : QObject(parent) {}
 
 void GifSearch::setStore(AppStore* store) {
     if (m_store == store) return;
+    if (m_store) disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
+    if (m_store) connect(m_store, &AppStore::stateChanged, this, &GifSearch::refreshKey);
     emit storeChanged();
+    refreshKey();
+}
+
+void GifSearch::refreshKey() {
+    const bool has = hasKey();
+    if (has == m_hadKey) return;
+    m_hadKey = has;
     emit keyChanged();
 }
 
@@ -39,7 +48,7 @@ QString GifSearch::saveApiKey(const QString& key) {
     settings.giphyApiKey = trimmed;
     m_store->replaceSettings(settings);
     m_store->changed();
-    emit keyChanged();
+    refreshKey();
     return {};
 }
 

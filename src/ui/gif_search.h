@@ -56,6 +56,7 @@ signals:
 
 private:
     QCoro::Task<> fetch(QString query, quint64 generation);
+    void refreshKey();
     void finish(Status status, QVariantList results, QString errorText);
 
     QPointer<AppStore> m_store;
@@ -64,6 +65,7 @@ private:
     QVariantList m_results;
     QString m_errorText;
     quint64 m_generation = 0;
+    bool m_hadKey = false;
 };
 
 // The entries of a search or trending answer: those with a full-size address, preview falling back

@@ -45,13 +45,14 @@ Item {
             })
             view = createTemporaryObject(inspectorView, scene, { deckId: deckId(), tileId: tileId })
             tryVerify(() => findChild(view, "inspectorScroll").visible)
+            waitForRendering(view)
         }
 
         function openPicker() {
             const button = findChild(view, "searchGiphy")
             const flick = findChild(view, "inspectorScroll")
             flick.contentY = Math.max(0, button.mapToItem(flick.contentItem, 0, 0).y - 100)
-            wait(0)
+            waitForRendering(view)
             mouseClick(button)
             const sheet = findChild(view, "gifPicker")
             tryCompare(sheet, "opened", true)
@@ -70,9 +71,10 @@ Item {
         function lastRequest() { return service.requests[service.requests.length - 1] }
 
         function test_trendingThenSearchThenChoose() {
+            const before = service.requests.length
             const sheet = openPicker()
             waitForResults(sheet, 6)
-            const trending = service.requests.filter(r => r.startsWith("/v1/"))
+            const trending = service.requests.slice(before).filter(r => r.startsWith("/v1/"))
             compare(trending.length, 1)
             verify(trending[0].startsWith("/v1/gifs/trending?"), trending[0])
             for (const param of ["api_key=" + scene.key, "rating=g", "lang=en"])
@@ -137,11 +139,12 @@ Item {
 
         function test_withoutAKeyThePickerSaysHowToSetOne() {
             helper.setGifService(fixture.store, "", service.baseUrl)
+            const before = service.requests.length
             const sheet = openPicker()
             const noKey = part(sheet, "gifNoKey")
             verify(noKey.visible)
             verify(!part(sheet, "gifQuery").visible)
-            compare(service.requests.filter(r => r.startsWith("/v1/")).length, 0)
+            compare(service.requests.length, before)
 
             const field = part(sheet, "gifKeyField")
             mouseClick(field)
@@ -151,6 +154,7 @@ Item {
             compare(part(sheet, "gifKeyError").text, "A GIPHY API key is 32 letters and digits.")
             compare(helper.gifApiKey(fixture.store), "")
 
+            mouseClick(field)
             field.selectAll()
             keyClick(Qt.Key_Delete)
             for (const c of scene.key)
