@@ -104,8 +104,20 @@ Popup {
                 Layout.fillWidth: true
                 Material.accent: "#18D2C2"
                 currentIndex: query.text.trim() === "" ? 0 : 1
-                TabButton { text: "Trending"; enabled: false; font.capitalization: Font.MixedCase }
-                TabButton { text: "Results"; enabled: false; font.capitalization: Font.MixedCase }
+                background: Item {}
+                TabButton {
+                    text: "Trending"
+                    font.capitalization: Font.MixedCase
+                    onClicked: {
+                        query.text = ""
+                        search.search("")
+                    }
+                }
+                TabButton {
+                    text: "Search"
+                    font.capitalization: Font.MixedCase
+                    onClicked: query.forceActiveFocus()
+                }
             }
 
             Item {
