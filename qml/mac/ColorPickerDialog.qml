@@ -28,7 +28,13 @@ Dialog {
         id: picker
     }
 
+    // A darker veil than the light theme's: the designer around it is dark.
+    Overlay.modal: Rectangle { color: "#99000000" }
+
     footer: DialogButtonBox {
+        leftPadding: 16
+        rightPadding: 16
+        bottomPadding: 12
         Button {
             objectName: "cancelColor"
             text: "Cancel"

@@ -45,6 +45,8 @@ Popup {
         onTriggered: search.search(query.text)
     }
 
+    Overlay.modal: Rectangle { color: "#99000000" }
+
     background: Rectangle {
         radius: 16
         color: "#16181F"
