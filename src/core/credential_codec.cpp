@@ -52,28 +52,34 @@ bool CredentialCodec::isSealed(const QString& value) {
     return value.startsWith(kTag);
 }
 
+std::optional<QString> CredentialCodec::sealText(const QString& value) {
+    if (value.isEmpty() || isSealed(value))
+        return value;  // sealed: kept from a value that could not be opened
+    const auto sealed = m_protector.protect(value.toUtf8());
+    if (!sealed) {
+        m_error = m_protector.errorText();
+        return std::nullopt;
+    }
+    return kTag + QString::fromLatin1(sealed->toBase64());
+}
+
+QString CredentialCodec::openText(const QString& value) {
+    if (!isSealed(value)) return value;  // clear text from an older document
+    const auto clear = m_protector.unprotect(QByteArray::fromBase64(value.mid(kTag.size()).toLatin1()));
+    if (!clear) {
+        qWarning().noquote() << u"Could not unprotect a stored credential: "_s + m_protector.errorText();
+        return value;
+    }
+    return QString::fromUtf8(*clear);
+}
+
 std::optional<QJsonObject> CredentialCodec::seal(const QJsonObject& config) {
-    return transformCredentials(config, [this](const QString& value) -> std::optional<QString> {
-        if (isSealed(value)) return value;  // kept from a value that could not be opened
-        const auto sealed = m_protector.protect(value.toUtf8());
-        if (!sealed) {
-            m_error = m_protector.errorText();
-            return std::nullopt;
-        }
-        return kTag + QString::fromLatin1(sealed->toBase64());
-    });
+    return transformCredentials(config, [this](const QString& value) { return sealText(value); });
 }
 
 QJsonObject CredentialCodec::open(const QJsonObject& config) {
-    const auto opened = transformCredentials(config, [this](const QString& value) -> std::optional<QString> {
-        if (!isSealed(value)) return value;  // clear text from an older document
-        const auto clear = m_protector.unprotect(QByteArray::fromBase64(value.mid(kTag.size()).toLatin1()));
-        if (!clear) {
-            qWarning().noquote() << u"Could not unprotect a stored credential: "_s + m_protector.errorText();
-            return value;
-        }
-        return QString::fromUtf8(*clear);
-    });
+    const auto opened = transformCredentials(
+        config, [this](const QString& value) -> std::optional<QString> { return openText(value); });
     return opened.value_or(config);
 }
 

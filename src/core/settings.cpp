@@ -17,6 +17,8 @@ Settings Settings::fromJson(const QJsonObject& json) {
     settings.confirmShell = json::optionalBool(json, "confirmShell"_L1, defaults.confirmShell);
     settings.hasSeenOnboarding = json::optionalBool(json, "hasSeenOnboarding"_L1, defaults.hasSeenOnboarding);
     settings.lastSeenVersion = json::optionalText(json, "lastSeenVersion"_L1, defaults.lastSeenVersion);
+    settings.giphyApiKey = json::optionalText(json, "giphyApiKey"_L1, defaults.giphyApiKey);
+    settings.giphyBaseUrl = json::optionalText(json, "giphyBaseUrl"_L1, defaults.giphyBaseUrl);
     return settings;
 }
 
@@ -30,6 +32,8 @@ QCborMap Settings::toJson() const {
     map.insert(u"confirmShell"_s, confirmShell);
     map.insert(u"hasSeenOnboarding"_s, hasSeenOnboarding);
     map.insert(u"lastSeenVersion"_s, lastSeenVersion);
+    map.insert(u"giphyApiKey"_s, giphyApiKey);
+    map.insert(u"giphyBaseUrl"_s, giphyBaseUrl);
     return map;
 }
 

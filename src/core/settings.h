@@ -16,6 +16,10 @@ struct Settings {
     bool confirmShell = true;
     bool hasSeenOnboarding = false;
     QString lastSeenVersion;
+    // The GIF service behind the inspector's picker: its API key (empty until the user enters one;
+    // a credential, sealed at rest) and its base address, a setting so it can point elsewhere.
+    QString giphyApiKey;
+    QString giphyBaseUrl = QStringLiteral("https://api.giphy.com");
 
     static Settings fromJson(const QJsonObject& json);
     QCborMap toJson() const;

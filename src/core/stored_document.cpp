@@ -83,8 +83,10 @@ void readStoredDocument(const QString& text, PersistedState& state, CredentialCo
         }
         state.permissions = std::move(permissions);
     });
-    step("\"settings\"",
-         [&] { state.settings = Settings::fromJson(json::optionalObject(document, "settings"_L1)); });
+    step("\"settings\"", [&] {
+        state.settings = Settings::fromJson(json::optionalObject(document, "settings"_L1));
+        state.settings.giphyApiKey = credentials.openText(state.settings.giphyApiKey);
+    });
 }
 
 QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& credentials) {
@@ -112,7 +114,11 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     document.insert(u"devices"_s, devices);
     document.insert(u"activity"_s, activity);
     document.insert(u"permissions"_s, state.permissions.toJson());
-    document.insert(u"settings"_s, state.settings.toJson());
+    Settings settings = state.settings;
+    const auto sealedKey = credentials.sealText(settings.giphyApiKey);
+    if (!sealedKey) throw RecordError(u"could not protect a credential: "_s + credentials.errorText());
+    settings.giphyApiKey = *sealedKey;
+    document.insert(u"settings"_s, settings.toJson());
     return toJsonText(document);
 }
 

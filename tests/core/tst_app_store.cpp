@@ -326,8 +326,10 @@ private slots:
                         R"("actionConfig":{"smartHomeToken":"clear-token","smartHomeEntity":"light.desk"}},)"
                         R"({"id":"m","label":"Macro","icon":"layers","color":"violet","actionType":"macro",)"
                         R"("actionConfig":{"actions":[)" +
-                        QJsonDocument(webhookStep).toJson(QJsonDocument::Compact) + "]}}]}]}");
+                        QJsonDocument(webhookStep).toJson(QJsonDocument::Compact) + "]}}]}],"
+                        R"("settings":{"giphyApiKey":"ClearGifKey0123456789abcdefABCDEF"}})");
         AppStore& store = f.start();
+        QCOMPARE(store.settings().giphyApiKey, u"ClearGifKey0123456789abcdefABCDEF"_s);
         // Clear text from an older document reads as it is.
         QCOMPARE(store.decks()[0].tiles[0].actionConfig.value("smartHomeToken"_L1).toString(), u"clear-token"_s);
 
@@ -336,12 +338,14 @@ private slots:
         const QString saved = *f.prefs.readString(kKey);
         QVERIFY(!saved.contains(u"clear-token"_s));
         QVERIFY(!saved.contains(u"s3cret"_s));
+        QVERIFY(!saved.contains(u"ClearGifKey"_s));
         QVERIFY(saved.contains(u"light.desk"_s));
 
         Fixture reopened;
         reopened.storeDocument(saved.toUtf8());
         AppStore& again = reopened.start();
         QCOMPARE(again.decks(), store.decks());
+        QCOMPARE(again.settings(), store.settings());
 
         // When protection is impossible nothing is written rather than the clear text.
         f.secrets.failProtect = true;

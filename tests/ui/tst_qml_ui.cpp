@@ -4,6 +4,8 @@
 
 #include "designer_fixture.h"
 #include "mac_store_fixture.h"
+#include "gif_service_fixture.h"
+#include "inspector_fixture.h"
 #include "store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,8 @@ public slots:
         qmlRegisterType<corvanta::test::StoreFixture>("CorvantaTest", 1, 0, "StoreFixture");
         qmlRegisterType<corvanta::test::DesignerFixture>("CorvantaTest", 1, 0, "DesignerFixture");
         qmlRegisterType<corvanta::test::MacStoreFixture>("CorvantaTest", 1, 0, "MacStoreFixture");
+        qmlRegisterType<corvanta::test::InspectorFixture>("CorvantaTest", 1, 0, "InspectorFixture");
+        qmlRegisterType<corvanta::test::GifServiceFixture>("CorvantaTest", 1, 0, "GifServiceFixture");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };

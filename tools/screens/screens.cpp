@@ -27,6 +27,7 @@
 #include "core/credential_codec.h"
 #include "core/role_services.h"
 #include "core/stored_document.h"
+#include "inspector_fixtures.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "screen_fixtures.h"
@@ -47,6 +48,48 @@ struct Screen {
     ScreenFixture (*fixture)();
     const char* scene = nullptr;  // given to the face as its "scene" property, for faces showing several
 };
+
+// The inspector on one tile: "open" is "", "color" or "gif"; scroll runs from 0 (top) to 1 (bottom).
+ScreenFixture inspectorOn(ScreenFixture fixture, const QString& deckId, const QString& tileId,
+                          double scroll = 0, const QString& open = {}) {
+    fixture.objectProperties.insert(u"inspectorShot.deckId"_s, deckId);
+    fixture.objectProperties.insert(u"inspectorShot.tileId"_s, tileId);
+    fixture.objectProperties.insert(u"inspectorShot.scroll"_s, scroll);
+    fixture.objectProperties.insert(u"inspectorShot.open"_s, open);
+    return fixture;
+}
+ScreenFixture inspectorOpenApp() {
+    return inspectorOn(fixtures::inspector(), u"deck_creator"_s, u"t_obs"_s);
+}
+ScreenFixture inspectorShell() {
+    return inspectorOn(fixtures::inspector(), u"deck_creator"_s, u"t_ninth"_s);
+}
+ScreenFixture inspectorShellBottom() {
+    return inspectorOn(fixtures::inspector(), u"deck_creator"_s, u"t_ninth"_s, 1);
+}
+ScreenFixture inspectorMacro() {
+    return inspectorOn(fixtures::inspector(), u"deck_dev"_s, u"t_macro"_s, 1);
+}
+ScreenFixture inspectorObs() {
+    ScreenFixture fixture = fixtures::inspector();
+    for (Deck& deck : fixture.state.decks) {
+        for (Tile& tile : deck.tiles) {
+            if (tile.id != u"t_record"_s) continue;
+            tile.actionType = ActionType::obs;
+            tile.actionConfig = {{u"obsCommand"_s, u"switchScene"_s}, {u"obsScene"_s, u"Game Capture"_s}};
+        }
+    }
+    return inspectorOn(fixture, u"deck_creator"_s, u"t_record"_s, 1);
+}
+ScreenFixture inspectorColorDialog() {
+    return inspectorOn(fixtures::inspector(), u"deck_creator"_s, u"t_web"_s, 0, u"color"_s);
+}
+ScreenFixture inspectorGifPicker() {
+    return inspectorOn(fixtures::inspectorWithGifService(), u"deck_creator"_s, u"t_web"_s, 0, u"gif"_s);
+}
+ScreenFixture inspectorGifPickerNoKey() {
+    return inspectorOn(fixtures::inspector(), u"deck_creator"_s, u"t_web"_s, 0, u"gif"_s);
+}
 
 // clang-format off
 const Screen kScreens[] = {
@@ -77,6 +120,14 @@ const Screen kScreens[] = {
     {"phone-welcome", "PhoneWelcomeFace.qml", 390, 844, fixtures::phoneNotConnected},
     {"phone-code-entry", "PhoneCodeEntryFace.qml", 390, 844, fixtures::phoneNotConnected},
     {"phone-scanner-no-camera", "PhoneScannerFace.qml", 390, 844, fixtures::phoneNotConnected},
+    {"inspector-openapp", "InspectorFace.qml", 900, 720, inspectorOpenApp},
+    {"inspector-shell", "InspectorFace.qml", 900, 720, inspectorShell},
+    {"inspector-shell-bottom", "InspectorFace.qml", 900, 720, inspectorShellBottom},
+    {"inspector-macro", "InspectorFace.qml", 900, 720, inspectorMacro},
+    {"inspector-obs", "InspectorFace.qml", 900, 720, inspectorObs},
+    {"inspector-color-dialog", "InspectorFace.qml", 900, 720, inspectorColorDialog},
+    {"inspector-gif-picker", "InspectorFace.qml", 900, 720, inspectorGifPicker},
+    {"inspector-gif-picker-no-key", "InspectorFace.qml", 900, 720, inspectorGifPickerNoKey},
 };
 // clang-format on
 
