@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "platform/auto_start.h"
+#include "platform/click_sound.h"
+#include "platform/haptics.h"
 #include "platform/input_injector.h"
 #include "platform/key_simulator.h"
 #include "platform/network_info.h"
+#include "platform/orientation_lock.h"
 #include "platform/prefs_store.h"
 #include "platform/process_runner.h"
+#include "platform/review_prompt.h"
 #include "platform/secret_protector.h"
 
 namespace corvanta {
@@ -21,6 +25,11 @@ struct PlatformServices {
     std::unique_ptr<platform::InputInjector> injector;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::NetworkInfo> network;
+    // The phone's device services.
+    std::unique_ptr<platform::Haptics> haptics;
+    std::unique_ptr<platform::ClickSound> clickSound;
+    std::unique_ptr<platform::OrientationLock> orientation;
+    std::unique_ptr<platform::ReviewPrompt> reviewPrompt;
 };
 
 PlatformServices makePlatformServices();

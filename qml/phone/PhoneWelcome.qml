@@ -2,40 +2,38 @@ import QtQuick
 import QtQuick.Controls
 import Corvanta
 
-// The controller's home until its screens exist: says that it is ready and how it is connected.
+// Stand-in for the phone's welcome and pairing face until it lands: says how the phone is linked.
 Item {
-    id: home
-    objectName: "readyFace"
+    id: welcome
+    objectName: "phoneWelcome"
 
     required property AppStore store
 
-    readonly property var connection: CV.connVisual(store.connectionState)
+    signal paired()
+    signal toastRequested(string text)
 
-    MeshBackground {
-        anchors.fill: parent
-    }
+    readonly property var connection: CV.connVisual(store.connectionState)
 
     Column {
         anchors.centerIn: parent
         spacing: 12
 
-        Label {
+        Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Corvanta is ready"
-            font.pixelSize: 24
-            font.weight: Font.DemiBold
+            text: "Pair with your computer"
             color: "white"
+            font.pixelSize: 22
+            font.weight: Font.DemiBold
         }
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
-
             Dot {
                 anchors.verticalCenter: parent.verticalCenter
-                color: home.connection.color
+                color: welcome.connection.color
             }
-            Label {
-                text: home.connection.label
+            Text {
+                text: welcome.connection.label
                 color: CV.alpha("white", 0.7)
             }
         }
