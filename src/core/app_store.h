@@ -67,6 +67,8 @@ public:
     // For the role's services, which keep the session fields current and then notify.
     SessionState& session() { return m_session; }
     RoleServices* services() const { return m_services.get(); }
+    // The preferences the document lives in; screens keep their own small flags there too.
+    platform::PrefsStore& prefs() const { return m_prefs; }
 
     // The deck whose id is activeDeckId, else the first deck, else none.
     const Deck* activeDeck() const;
