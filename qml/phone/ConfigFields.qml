@@ -17,7 +17,14 @@ Column {
 
     readonly property var config: tile && tile.actionConfig ? tile.actionConfig : ({})
     readonly property string actionType: tile && tile.actionType ? tile.actionType : "openApp"
-    readonly property var rows: _rowsFor(actionType, config)
+    // The form's shape changes only with the type, the chosen command or provider, and the decks;
+    // a typed character must not rebuild the fields (and lose the one being typed in).
+    readonly property string formKey: [actionType, _value(config, "obsCommand", "toggleRecord"),
+        _value(config, "spotifyCommand", "playpause"), _value(config, "smartHomeProvider", "homeAssistant"),
+        JSON.stringify(decks)].join("|")
+    property var rows: []
+    onFormKeyChanged: rows = _rowsFor(actionType, config)
+    Component.onCompleted: rows = _rowsFor(actionType, config)
 
     spacing: 10
 

@@ -49,14 +49,15 @@ Column {
         return step && typeof step === "object" ? PhoneCatalog.typeName(step.type) : "openApp"
     }
 
+    // By count, so that editing a step keeps its fields (and the one being typed in).
     Repeater {
-        model: macro.steps
+        model: macro.steps.length
 
         Rectangle {
             id: stepBox
             objectName: "step_" + index
-            required property var modelData
             required property int index
+            readonly property var modelData: macro.steps[index]
             readonly property string type: macro._stepType(modelData)
             width: macro.width
             height: stepColumn.height + 20

@@ -41,6 +41,8 @@ Item {
     function _go(next) {
         device.lockPortraitUp()
         view = next
+        // Back and Escape keep working whichever field had the focus.
+        forceActiveFocus()
     }
 
     function _toast(message, color, icon) {

@@ -89,7 +89,10 @@ bool HomeGestures::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HomeGestures::press(int id, QPointF position) {
-    if (m_touches.isEmpty()) m_maxTouches = 0;
+    if (m_touches.isEmpty()) {
+        m_maxTouches = 0;
+        m_edgeFired = false;
+    }
     const qint64 now = m_clock.elapsed();
     m_touches.insert(id, Finger{position, position, now, position, now});
     m_maxTouches = std::max(m_maxTouches, int(m_touches.size()));
@@ -137,7 +140,7 @@ void HomeGestures::release(int id) {
     if (it == m_touches.end()) return;
     const Finger finger = *it;
     m_touches.erase(it);
-    if (m_maxTouches < 2) {
+    if (m_maxTouches < 2 && !m_edgeFired) {
         const QPointF travel = finger.position - finger.start;
         const qint64 elapsed = m_clock.elapsed() - finger.recentAt;
         const qreal recentRise = finger.recent.y() - finger.position.y();
@@ -165,6 +168,7 @@ qreal HomeGestures::spread() const {
 void HomeGestures::fire(const QString& name, bool edge) {
     if (edge) {
         m_dragAccum = 0;
+        m_edgeFired = true;
     } else {
         m_gestureFired = true;
     }
@@ -176,6 +180,7 @@ void HomeGestures::reset() {
     m_maxTouches = 0;
     m_dragAccum = 0;
     m_gestureFired = false;
+    m_edgeFired = false;
     m_startSpread = -1;
 }
 

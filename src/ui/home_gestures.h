@@ -75,6 +75,7 @@ private:
     int m_maxTouches = 0;
     qreal m_dragAccum = 0;
     bool m_gestureFired = false;
+    bool m_edgeFired = false;  // an edge drag changed volume or brightness: not also a menu swipe
     qreal m_startSpread = -1;
 };
 

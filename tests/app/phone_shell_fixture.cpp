@@ -133,3 +133,8 @@ QVariantList PhoneShellFixture::phoneDecks() const {
     }
     return list;
 }
+
+QString PhoneShellFixture::shotsFolder() const {
+    const QString folder = qEnvironmentVariable("PHONE_SHOTS");
+    return folder.isEmpty() ? u"."_s : folder;
+}

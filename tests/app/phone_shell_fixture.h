@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE void setRunCount(int count);
     // The companion's decks as its stored document holds them.
     Q_INVOKABLE QVariantList companionDecks();
+    // Where pictures of the screens go: $PHONE_SHOTS, else the working folder.
+    Q_INVOKABLE QString shotsFolder() const;
     // The phone's decks as its store holds them.
     Q_INVOKABLE QVariantList phoneDecks() const;
 
