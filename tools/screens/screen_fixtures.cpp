@@ -1,0 +1,106 @@
+#include "screen_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include "core/permissions.h"
+
+using namespace Qt::StringLiterals;
+
+namespace corvanta::screens::fixtures {
+
+namespace {
+
+Tile tile(const QString& id, const QString& label, const QString& icon, const QString& color, ActionType type,
+          int position, QJsonObject config = {}) {
+    Tile tile;
+    tile.id = id;
+    tile.label = label;
+    tile.icon = icon;
+    tile.color = color;
+    tile.actionType = type;
+    tile.actionConfig = std::move(config);
+    tile.position = position;
+    return tile;
+}
+
+Deck deck(const QString& id, const QString& name, const QString& icon, QList<Tile> tiles) {
+    Deck deck;
+    deck.id = id;
+    deck.name = name;
+    deck.icon = icon;
+    deck.tiles = std::move(tiles);
+    deck.createdAt = deck.updatedAt = 1765800000000;
+    return deck;
+}
+
+}  // namespace
+
+ScreenFixture designer() {
+    ScreenFixture fixture;
+    PersistedState& state = fixture.state;
+    state.decks = {
+        deck(u"deck_creator"_s, u"Creator"_s, u"clapper"_s,
+             {tile(u"t_record"_s, u"Record"_s, u"video"_s, u"coral"_s, ActionType::shortcut, 0,
+                   {{u"shortcutName"_s, u"Start Recording"_s}}),
+              tile(u"t_camera"_s, u"Camera"_s, u"camera"_s, u"blue"_s, ActionType::toggleCamera, 1),
+              tile(u"t_obs"_s, u"OBS Studio"_s, u"appWindow"_s, u"ink"_s, ActionType::openApp, 2,
+                   {{u"appName"_s, u"OBS"_s}, {u"appPath"_s, u"C:/Start Menu/OBS Studio.lnk"_s}}),
+              tile(u"t_export"_s, u"Export"_s, u"download"_s, u"teal"_s, ActionType::shortcut, 3),
+              tile(u"t_mic"_s, u"Mute Mic"_s, u"micOff"_s, u"ink"_s, ActionType::muteMic, 4),
+              tile(u"t_marker"_s, u"Clip marker"_s, u"hash"_s, u"amber"_s, ActionType::shortcut, 5),
+              tile(u"t_cpu"_s, u"CPU Load"_s, u"cpu"_s, u"teal"_s, ActionType::statCpu, 6),
+              tile(u"t_web"_s, u"Docs"_s, u"https://example.com/logo.png"_s, u"violet"_s, ActionType::openUrl,
+                   7, {{u"url"_s, u"https://example.com"_s}}),
+              tile(u"t_ninth"_s, u"Ninth"_s, u"zap"_s, u"green"_s, ActionType::shell, 8,
+                   {{u"command"_s, u"echo hello"_s}})}),
+        deck(u"deck_dev"_s, u"Developer"_s, u"code"_s,
+             {tile(u"t_term"_s, u"Terminal"_s, u"terminal"_s, u"ink"_s, ActionType::shell, 0,
+                   {{u"command"_s, u"wt.exe"_s}}),
+              tile(u"t_build"_s, u"Build"_s, u"wand"_s, u"violet"_s, ActionType::hotkey, 1)}),
+        deck(u"deck_meet"_s, u"Meetings"_s, u"monitorPlay"_s, {}),
+    };
+    state.decks[1].targetApp = u"Code"_s;
+    state.activeDeckId = u"deck_creator"_s;
+    Device phone;
+    phone.id = u"dev_pixel"_s;
+    phone.name = u"Sam's Pixel"_s;
+    phone.platform = u"phone"_s;
+    phone.pairedAt = phone.lastSeenAt = 1765800000000;
+    state.devices = {phone};
+    state.permissions = Permissions::defaults();
+    state.settings.hasSeenOnboarding = true;
+    state.settings.macName = u"Studio PC"_s;
+    fixture.flags.insert(u"has_seen_mac_showcase"_s, true);
+    fixture.liveData.insert(u"statCpu"_s, u"23%"_s);
+    fixture.objectProperties.insert(u"catalogModel.startMenuFolders"_s, QStringList{startMenuFolder()});
+    return fixture;
+}
+
+QString startMenuFolder() {
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QStringList shortcuts{u"Blender.lnk"_s,
+                                    u"Discord.lnk"_s,
+                                    u"Google Chrome.lnk"_s,
+                                    u"OBS Studio.lnk"_s,
+                                    u"Spotify.lnk"_s,
+                                    u"Visual Studio Code.lnk"_s,
+                                    u"Windows Terminal.lnk"_s,
+                                    u"System Tools/Disk Cleanup.lnk"_s,
+                                    u"Administrative Tools/Event Viewer.lnk"_s};
+        for (const QString& name : shortcuts) {
+            const QString path = dir.filePath(name);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+        }
+    }
+    return dir.path();
+}
+
+}  // namespace corvanta::screens::fixtures

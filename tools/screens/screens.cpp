@@ -1,0 +1,183 @@
+// Renders screens of the program from fixture states into PNG files, one picture per entry of the
+// table below: for developers and reviewers to look at, not a screen of the program.
+//
+//   corvanta-screens --output-dir screens/ [name ...]     (no names: every entry; --list names them)
+//
+// Effects (glows, shadows) need a GL backend; run it under a virtual display (see the README).
+//
+// To add a picture: write a face under faces/ (an Item with `required property AppStore store`, and
+// optionally a function prepare() that brings it into the state to show, returning how many
+// milliseconds to wait before the picture is taken), and add a
+// row to kScreens with a fixture builder from screen_fixtures.h (or one of your own).
+#include <QtQml/qqmlextensionplugin.h>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <cstdio>
+
+#include "core/app_store.h"
+#include "core/credential_codec.h"
+#include "core/role_services.h"
+#include "core/stored_document.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_secret_protector.h"
+#include "screen_fixtures.h"
+
+Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
+
+using namespace corvanta;
+using namespace corvanta::screens;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    const char* face;  // under qrc:/screens/faces/
+    int width;
+    int height;
+    ScreenFixture (*fixture)();
+};
+
+// clang-format off
+const Screen kScreens[] = {
+    {"tour-overlay", "TourFace.qml", 900, 720, fixtures::designer},
+};
+// clang-format on
+
+// Every application has the program's own icon here.
+class ScreenServices : public RoleServices {
+public:
+    QCoro::Task<> start() override { co_return; }
+    void stateChanged() override {}
+    QCoro::Task<> goOffline() override { co_return; }
+    void dispose() override {}
+    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString&) override {
+        QFile file(QStringLiteral(CORVANTA_ASSET_DIR "/app_icon.png"));
+        if (!file.open(QIODevice::ReadOnly)) co_return std::nullopt;
+        co_return file.readAll();
+    }
+};
+
+void waitFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A store that loads the fixture's document and then shows its session values.
+struct FixtureStore {
+    platform::FakePrefsStore prefs;
+    platform::FakeSecretProtector secrets;
+    std::unique_ptr<AppStore> store;
+
+    explicit FixtureStore(const ScreenFixture& fixture) {
+        CredentialCodec codec(secrets);
+        prefs.writeString(QString::fromLatin1(kStateKey),
+                          QString::fromUtf8(writeStoredDocument(fixture.state, codec)));
+        for (auto it = fixture.flags.cbegin(); it != fixture.flags.cend(); ++it)
+            prefs.writeBool(it.key(), it.value());
+        store = std::make_unique<AppStore>(true, AppStore::Platform{prefs, secrets},
+                                           [](AppStore&) { return std::make_unique<ScreenServices>(); });
+        QElapsedTimer clock;
+        clock.start();
+        while (!store->ready() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        store->session().connectionState = fixture.connectionState;
+        store->session().liveData = fixture.liveData;
+        store->notifyListeners();
+    }
+};
+
+void setObjectProperties(QObject* root, const QVariantMap& properties) {
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const QString objectName = it.key().section(u'.', 0, 0);
+        const QString property = it.key().section(u'.', 1);
+        const QList<QObject*> found = root->findChildren<QObject*>(objectName);
+        if (found.isEmpty()) std::fprintf(stderr, "  no object named %s\n", qPrintable(objectName));
+        for (QObject* object : found) object->setProperty(property.toUtf8().constData(), it.value());
+    }
+}
+
+bool render(QQmlEngine& engine, const Screen& screen, const QString& output) {
+    FixtureStore fixture(screen.fixture());
+    const ScreenFixture state = screen.fixture();
+
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(screen.width, screen.height);
+    QQmlComponent component(&engine, QUrl(u"qrc:/screens/faces/"_s + QString::fromLatin1(screen.face)));
+    QObject* object =
+        component.createWithInitialProperties({{u"store"_s, QVariant::fromValue(fixture.store.get())}});
+    auto* face = qobject_cast<QQuickItem*>(object);
+    if (!face) {
+        std::fprintf(stderr, "%s: %s\n", screen.name, qPrintable(component.errorString()));
+        delete object;
+        return false;
+    }
+    face->setParentItem(window.contentItem());
+    face->setSize(QSizeF(screen.width, screen.height));
+    window.show();
+    waitFor(300);
+    setObjectProperties(face, state.objectProperties);
+    waitFor(300);
+
+    int settle = 600;
+    if (face->metaObject()->indexOfMethod("prepare()") >= 0) {
+        QVariant waitMs;
+        QMetaObject::invokeMethod(face, "prepare", Q_RETURN_ARG(QVariant, waitMs));
+        if (waitMs.isValid()) settle = waitMs.toInt();
+    }
+    waitFor(settle);
+
+    const QImage shot = window.grabWindow();
+    delete face;
+    if (shot.isNull() || !shot.save(output)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(output));
+        return false;
+    }
+    const auto api = window.rendererInterface()->graphicsApi();
+    std::printf("%s: %dx%d%s\n", qPrintable(output), shot.width(), shot.height(),
+                api == QSGRendererInterface::Software ? " (software: effects missing)" : "");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({u"output-dir"_s, u"Where to write the PNG files."_s, u"dir"_s, u"screens"_s});
+    parser.addOption({u"list"_s, u"Lists the screens and exits."_s});
+    parser.addPositionalArgument(u"names"_s, u"The screens to render (default: all)."_s);
+    parser.process(app);
+
+    if (parser.isSet(u"list"_s)) {
+        for (const Screen& screen : kScreens) std::printf("%s\n", screen.name);
+        return 0;
+    }
+    const QStringList wanted = parser.positionalArguments();
+    const QDir outputDir(parser.value(u"output-dir"_s));
+    QDir().mkpath(outputDir.path());
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    int failures = 0;
+    int rendered = 0;
+    for (const Screen& screen : kScreens) {
+        const QString name = QString::fromLatin1(screen.name);
+        if (!wanted.isEmpty() && !wanted.contains(name)) continue;
+        ++rendered;
+        if (!render(engine, screen, outputDir.filePath(name + u".png"_s))) ++failures;
+    }
+    if (rendered == 0) std::fprintf(stderr, "no screen matches; --list names them\n");
+    return failures == 0 && rendered > 0 ? 0 : 1;
+}
