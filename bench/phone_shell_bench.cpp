@@ -62,12 +62,13 @@ QString deckSyncFrame() {
                                  {u"requiresConfirmation"_s, false},
                                  {u"position"_s, i}});
     }
-    const QJsonObject deck{{u"id"_s, u"deck"_s}, {u"name"_s, u"Bench"_s}, {u"icon"_s, u"grid"_s},
-                           {u"tiles"_s, tiles},  {u"createdAt"_s, 1},     {u"updatedAt"_s, 1},
+    const QJsonObject deck{{u"id"_s, u"deck"_s}, {u"name"_s, u"Bench"_s},   {u"icon"_s, u"grid"_s},
+                           {u"tiles"_s, tiles},  {u"createdAt"_s, 1},       {u"updatedAt"_s, 1},
                            {u"gridSize"_s, 4},   {u"theme"_s, u"default"_s}};
-    return QString::fromUtf8(
-        QJsonDocument(QJsonObject{{u"type"_s, u"deckSync"_s}, {u"decks"_s, QJsonArray{deck}}, {u"activeDeckId"_s, u"deck"_s}})
-            .toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"type"_s, u"deckSync"_s},
+                                                       {u"decks"_s, QJsonArray{deck}},
+                                                       {u"activeDeckId"_s, u"deck"_s}})
+                                 .toJson(QJsonDocument::Compact));
 }
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
@@ -109,7 +110,8 @@ void sleepInLoop(int ms) {
 double echoOnce(QWebSocket& client, const QString& frame) {
     QEventLoop loop;
     QElapsedTimer timer;
-    const auto connection = QObject::connect(&client, &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
+    const auto connection =
+        QObject::connect(&client, &QWebSocket::textMessageReceived, &loop, &QEventLoop::quit);
     timer.start();
     client.sendTextMessage(frame);
     loop.exec();
@@ -142,7 +144,8 @@ int main(int argc, char** argv) {
         qFatal("the phone did not pair");
     phone.show();
     QQuickWindow* window = phone.window();
-    if (!waitUntil([&] { return window->isExposed() && findItem(window->contentItem(), u"tile_t0"_s); }, 20000))
+    if (!waitUntil([&] { return window->isExposed() && findItem(window->contentItem(), u"tile_t0"_s); },
+                   20000))
         qFatal("the home screen did not show");
     sleepInLoop(1000);
 
@@ -153,10 +156,10 @@ int main(int argc, char** argv) {
         const double before = cpuSeconds();
         sleepInLoop(span * 1000);
         const double used = cpuSeconds() - before;
-        std::printf("phone role idle, connected, home shown (%s):\n", qPrintable(window->rendererInterface()
-                                                                                    ->graphicsApi() == QSGRendererInterface::Software
-                                                                                ? u"software renderer"_s
-                                                                                : u"hardware renderer"_s));
+        std::printf("phone role idle, connected, home shown (%s):\n",
+                    qPrintable(window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                                   ? u"software renderer"_s
+                                   : u"hardware renderer"_s));
         std::printf("  CPU over %d s after %d s: %.2f %% of one core\n", span, settle, 100.0 * used / span);
         std::printf("  resident memory: %.1f MB\n", residentMb());
         return 0;
@@ -193,9 +196,10 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         {
             QEventLoop loop;
-            const auto connection = QObject::connect(&computer, &testing::FakeMacServer::messageReceived, &loop,
-                                                     [&](const QJsonObject& message) {
-                                                         if (message.value("type"_L1).toString() == u"run"_s) loop.quit();
+            const auto connection = QObject::connect(&computer, &testing::FakeMacServer::messageReceived,
+                                                     &loop, [&](const QJsonObject& message) {
+                                                         if (message.value("type"_L1).toString() == u"run"_s)
+                                                             loop.quit();
                                                      });
             timer.start();
             QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
@@ -214,12 +218,15 @@ int main(int argc, char** argv) {
             const auto stateWatch = QObject::connect(window, &QQuickWindow::afterAnimating, &loop, [&] {
                 changed = tile->property("runState").toString() == u"success"_s;
             });
-            const auto frameWatch = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-                if (changed) loop.quit();
-            }, Qt::DirectConnection);
+            const auto frameWatch = QObject::connect(
+                window, &QQuickWindow::frameSwapped, &loop,
+                [&] {
+                    if (changed) loop.quit();
+                },
+                Qt::DirectConnection);
             timer.start();
-            computer.sendText(net::Msg::encode(net::Msg::result(run.value("requestId"_L1).toString(), tileId,
-                                                                u"success"_s, u"Done"_s)));
+            computer.sendText(net::Msg::encode(
+                net::Msg::result(run.value("requestId"_L1).toString(), tileId, u"success"_s, u"Done"_s)));
             loop.exec();
             QObject::disconnect(stateWatch);
             QObject::disconnect(frameWatch);
@@ -232,12 +239,14 @@ int main(int argc, char** argv) {
 
     const double echoP50 = percentile(echo, 0.5), echoP99 = percentile(echo, 0.99);
     std::printf("phone role, %d taps over loopback, %s\n\n", rounds - 1,
-                window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software renderer"
-                                                                                             : "hardware renderer");
+                window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+                    ? "software renderer"
+                    : "hardware renderer");
     std::printf("%-40s %10s %10s %10s %10s\n", "", "p50 us", "p99 us", "p50/echo", "p99/echo");
     const auto row = [&](const char* name, const std::vector<double>& samples) {
         const double p50 = percentile(samples, 0.5), p99 = percentile(samples, 0.99);
-        std::printf("%-40s %10.1f %10.1f %9.1fx %9.1fx\n", name, p50 / 1000, p99 / 1000, p50 / echoP50, p99 / echoP99);
+        std::printf("%-40s %10.1f %10.1f %9.1fx %9.1fx\n", name, p50 / 1000, p99 / 1000, p50 / echoP50,
+                    p99 / echoP99);
     };
     row("bare echo of the run frame (round trip)", echo);
     row("tap -> \"run\" frame at the computer", tapToRun);

@@ -88,38 +88,42 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        background: Item {}
-        alignment: Qt.AlignRight
-        spacing: 8
+    footer: Item {
+        implicitHeight: buttons.implicitHeight + 24
 
-        Button {
-            objectName: "cancelButton"
-            text: "Cancel"
-            flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
-            onClicked: dialog._choose(false)
-        }
-        Button {
-            id: runButton
-            objectName: "runButton"
-            text: "Run it"
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
-            contentItem: Text {
-                text: runButton.text
-                color: "#042B26"
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.top: parent.top
+            spacing: 8
+
+            Button {
+                objectName: "cancelButton"
+                text: "Cancel"
+                flat: true
+                onClicked: dialog._choose(false)
             }
-            background: Rectangle {
-                implicitWidth: 88
-                implicitHeight: 44
-                radius: 22
-                color: runButton.down ? Qt.darker("#18D2C2", 1.15) : "#18D2C2"
+            Button {
+                id: runButton
+                objectName: "runButton"
+                text: "Run it"
+                contentItem: Text {
+                    text: runButton.text
+                    color: "#042B26"
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    implicitWidth: 88
+                    implicitHeight: 44
+                    radius: 22
+                    color: runButton.down ? Qt.darker("#18D2C2", 1.15) : "#18D2C2"
+                }
+                onClicked: dialog._choose(true)
             }
-            onClicked: dialog._choose(true)
         }
     }
 }

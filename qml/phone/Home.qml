@@ -20,7 +20,7 @@ Item {
 
     readonly property bool connected: store.connectionState === "connected"
     readonly property bool overlayOpen: menu.opened || changelog.opened || about.opened || help.opened
-                                        || trackpad.active
+                                        || trackpad.active || tour.running
     readonly property alias pager: pager
     readonly property alias menuSheet: menu
 
@@ -221,6 +221,29 @@ Item {
         objectName: "helpDialog"
         title: "Help & Feedback"
         body: "Visit corvanta.app for guides and answers, or write to support@corvanta.app \u2014 we read every message."
+    }
+
+    // The first-run tour: the deck, then the menu dot; once ever.
+    PreferenceFlag {
+        id: showcaseSeen
+        store: home.store
+        key: "has_seen_showcase"
+    }
+
+    TourOverlay {
+        id: tour
+        objectName: "tour"
+        anchors.fill: parent
+        targets: [{ item: pager, text: "Your Deck\nTap tiles to control your PC/Mac." },
+                  { item: menuDot, text: "Menu\nEdit your deck, add tiles, and change settings here." }]
+        onFinished: showcaseSeen.set(true)
+    }
+
+    Timer {
+        // Once the first frame is up.
+        interval: 0
+        running: !showcaseSeen.value
+        onTriggered: if (home.visible && !showcaseSeen.value) tour.start()
     }
 
     // The trackpad, pushed over the home screen.

@@ -209,7 +209,7 @@ Item {
     Connections {
         target: shell.device
         function onTilted(x, y) {
-            const angle = PhoneDevice.rotationFor(x, y)
+            const angle = shell.device.rotationFor(x, y)
             if (angle !== shell.contentAngle)
                 shell.contentAngle = angle
         }

@@ -44,9 +44,9 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
     if (m_isMac) {
         _initTray();
     } else {
-        m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{
-            *platform.prefs, *platform.haptics, *platform.clickSound, *platform.orientation,
-            *platform.reviewPrompt, assetPath(u"sounds"_s)});
+        m_device = std::make_unique<PhoneDevice>(
+            PhoneDevice::Services{*platform.prefs, *platform.haptics, *platform.clickSound,
+                                  *platform.orientation, *platform.reviewPrompt, assetPath(u"sounds"_s)});
     }
 }
 

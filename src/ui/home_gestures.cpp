@@ -50,40 +50,40 @@ void HomeGestures::watchWindow() {
 bool HomeGestures::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_window || !m_enabled || !m_target || !m_target->isVisible()) return false;
     switch (event->type()) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        const auto* touch = static_cast<QTouchEvent*>(event);
-        for (const QEventPoint& point : touch->points()) {
-            const QPointF position = m_target->mapFromScene(point.scenePosition());
-            if (event->type() == QEvent::TouchCancel || point.state() == QEventPoint::Released) {
-                release(point.id());
-            } else if (point.state() == QEventPoint::Pressed) {
-                press(point.id(), position);
-            } else if (point.state() == QEventPoint::Updated) {
-                move(point.id(), position);
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            const auto* touch = static_cast<QTouchEvent*>(event);
+            for (const QEventPoint& point : touch->points()) {
+                const QPointF position = m_target->mapFromScene(point.scenePosition());
+                if (event->type() == QEvent::TouchCancel || point.state() == QEventPoint::Released) {
+                    release(point.id());
+                } else if (point.state() == QEventPoint::Pressed) {
+                    press(point.id(), position);
+                } else if (point.state() == QEventPoint::Updated) {
+                    move(point.id(), position);
+                }
             }
+            break;
         }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease: {
-        // Mouse events made from touches were seen as touches already.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->source() != Qt::MouseEventNotSynthesized) break;
-        const QPointF position = m_target->mapFromScene(mouse->scenePosition());
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            press(kMouseFinger, position);
-        else if (event->type() == QEvent::MouseMove)
-            move(kMouseFinger, position);
-        else if (mouse->button() == Qt::LeftButton)
-            release(kMouseFinger);
-        break;
-    }
-    default:
-        break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            // Mouse events made from touches were seen as touches already.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->source() != Qt::MouseEventNotSynthesized) break;
+            const QPointF position = m_target->mapFromScene(mouse->scenePosition());
+            if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+                press(kMouseFinger, position);
+            else if (event->type() == QEvent::MouseMove)
+                move(kMouseFinger, position);
+            else if (mouse->button() == Qt::LeftButton)
+                release(kMouseFinger);
+            break;
+        }
+        default:
+            break;
     }
     return false;
 }
@@ -144,8 +144,10 @@ void HomeGestures::release(int id) {
         const QPointF travel = finger.position - finger.start;
         const qint64 elapsed = m_clock.elapsed() - finger.recentAt;
         const qreal recentRise = finger.recent.y() - finger.position.y();
-        const qreal speed = elapsed > 0 ? recentRise * 1000.0 / qreal(elapsed) : (recentRise > 0 ? INFINITY : 0);
-        if (-travel.y() > kMenuSwipeTravel && std::abs(travel.y()) > std::abs(travel.x()) && speed > kMenuSwipeSpeed)
+        const qreal speed =
+            elapsed > 0 ? recentRise * 1000.0 / qreal(elapsed) : (recentRise > 0 ? INFINITY : 0);
+        if (-travel.y() > kMenuSwipeTravel && std::abs(travel.y()) > std::abs(travel.x()) &&
+            speed > kMenuSwipeSpeed)
             emit menuSwipe();
     }
     if (m_touches.isEmpty()) {
@@ -161,7 +163,8 @@ qreal HomeGestures::spread() const {
     for (const Finger& finger : m_touches) centroid += finger.position;
     centroid /= qreal(m_touches.size());
     qreal sum = 0;
-    for (const Finger& finger : m_touches) sum += std::hypot(finger.position.x() - centroid.x(), finger.position.y() - centroid.y());
+    for (const Finger& finger : m_touches)
+        sum += std::hypot(finger.position.x() - centroid.x(), finger.position.y() - centroid.y());
     return sum / qreal(m_touches.size());
 }
 

@@ -13,9 +13,12 @@ namespace corvanta {
 namespace {
 
 QVariantMap entryMap(const ActionDef& entry) {
-    return {{u"type"_s, actionTypeName(entry.type)},   {u"label"_s, entry.label},
-            {u"description"_s, entry.description},      {u"icon"_s, entry.icon},
-            {u"color"_s, entry.color},                  {u"sensitive"_s, entry.sensitive},
+    return {{u"type"_s, actionTypeName(entry.type)},
+            {u"label"_s, entry.label},
+            {u"description"_s, entry.description},
+            {u"icon"_s, entry.icon},
+            {u"color"_s, entry.color},
+            {u"sensitive"_s, entry.sensitive},
             {u"config"_s, entry.config.toVariantMap()}};
 }
 
@@ -48,7 +51,8 @@ QVariantMap PhoneCatalog::entry(const QString& actionType) const {
 }
 
 QString PhoneCatalog::typeName(const QVariant& stored) const {
-    return actionTypeName(actionTypeFromString(stored.typeId() == QMetaType::QString ? stored.toString() : QString()));
+    return actionTypeName(
+        actionTypeFromString(stored.typeId() == QMetaType::QString ? stored.toString() : QString()));
 }
 
 QVariantMap PhoneCatalog::blankDraft() const {
@@ -57,7 +61,8 @@ QVariantMap PhoneCatalog::blankDraft() const {
 
 QVariantMap PhoneCatalog::applyDefaults(const QVariantMap& draft, const QVariantMap& entry) const {
     try {
-        return tileMap(corvanta::applyDefaults(Tile::fromJson(QJsonObject::fromVariantMap(draft)), readEntry(entry)));
+        return tileMap(
+            corvanta::applyDefaults(Tile::fromJson(QJsonObject::fromVariantMap(draft)), readEntry(entry)));
     } catch (const std::exception& error) {
         qWarning().noquote() << u"Unreadable draft tile: "_s + QString::fromUtf8(error.what());
         return draft;

@@ -26,16 +26,20 @@ constexpr qreal kFlatLimit = 4;  // m/s² along both axes: the phone lies (nearl
 
 platform::HapticImpact toHaptic(Feedback::Impact strength) {
     switch (strength) {
-    case Feedback::Impact::Light: return platform::HapticImpact::light;
-    case Feedback::Impact::Medium: return platform::HapticImpact::medium;
-    case Feedback::Impact::Heavy: return platform::HapticImpact::heavy;
+        case Feedback::Impact::Light:
+            return platform::HapticImpact::light;
+        case Feedback::Impact::Medium:
+            return platform::HapticImpact::medium;
+        case Feedback::Impact::Heavy:
+            return platform::HapticImpact::heavy;
     }
     return platform::HapticImpact::light;
 }
 
 }  // namespace
 
-PhoneDevice::PhoneDevice(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) {}
+PhoneDevice::PhoneDevice(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)) {}
 
 PhoneDevice::~PhoneDevice() = default;
 
@@ -67,7 +71,8 @@ void PhoneDevice::allowAllOrientations() {
 
 void PhoneDevice::playSound(const QString& fileName) {
     // Only a plain file name of the sounds folder: the name comes from a tile, which a peer may send.
-    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName.startsWith(u'.'))
+    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') ||
+        fileName.startsWith(u'.'))
         return;
     if (!m_player) m_player = new QSoundEffect(this);
     m_player->stop();
@@ -79,7 +84,8 @@ void PhoneDevice::playSound(const QString& fileName) {
 void PhoneDevice::countSuccessfulRun() {
     const qint64 count = m_services.prefs.readInt(kRunCountKey).value_or(0) + 1;
     if (!m_services.prefs.writeInt(kRunCountKey, count)) return;
-    if (std::find(std::begin(kReviewMilestones), std::end(kReviewMilestones), count) == std::end(kReviewMilestones))
+    if (std::find(std::begin(kReviewMilestones), std::end(kReviewMilestones), count) ==
+        std::end(kReviewMilestones))
         return;
     if (m_services.reviewPrompt.isAvailable()) m_services.reviewPrompt.requestReview();
 }

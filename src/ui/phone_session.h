@@ -27,7 +27,8 @@ class PhoneSession : public QObject {
     Q_PROPERTY(QString activeDeckId READ activeDeckId NOTIFY activeDeckChanged)
     // The active deck's id, name, theme and gridSize; empty without decks.
     Q_PROPERTY(QVariantMap activeDeck READ activeDeck NOTIFY activeDeckChanged)
-    Q_PROPERTY(bool remoteScreenShareActive READ remoteScreenShareActive NOTIFY remoteScreenShareActiveChanged)
+    Q_PROPERTY(
+        bool remoteScreenShareActive READ remoteScreenShareActive NOTIFY remoteScreenShareActiveChanged)
     Q_PROPERTY(bool hasSeenOnboarding READ hasSeenOnboarding NOTIFY hasSeenOnboardingChanged)
     // Every deck as {id, name}, for choosing a deck.
     Q_PROPERTY(QVariantList deckChoices READ deckChoices NOTIFY deckChoicesChanged)

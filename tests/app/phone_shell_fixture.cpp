@@ -15,31 +15,35 @@ namespace {
 
 QJsonObject tile(const QString& id, const QString& label, const QString& icon, const QString& type,
                  const QJsonObject& config, int position, bool confirm = false) {
-    return QJsonObject{{u"id"_s, id},          {u"label"_s, label},
-                       {u"icon"_s, icon},      {u"color"_s, u"teal"_s},
-                       {u"actionType"_s, type}, {u"actionConfig"_s, config},
-                       {u"requiresConfirmation"_s, confirm}, {u"position"_s, position}};
+    return QJsonObject{{u"id"_s, id},
+                       {u"label"_s, label},
+                       {u"icon"_s, icon},
+                       {u"color"_s, u"teal"_s},
+                       {u"actionType"_s, type},
+                       {u"actionConfig"_s, config},
+                       {u"requiresConfirmation"_s, confirm},
+                       {u"position"_s, position}};
 }
 
 QJsonObject deck(const QString& id, const QString& name, int gridSize, const QString& theme,
                  const QJsonArray& tiles) {
-    return QJsonObject{{u"id"_s, id},           {u"name"_s, name},       {u"icon"_s, u"grid"_s},
-                       {u"tiles"_s, tiles},     {u"createdAt"_s, 1},     {u"updatedAt"_s, 1},
-                       {u"gridSize"_s, gridSize}, {u"theme"_s, theme}};
+    return QJsonObject{
+        {u"id"_s, id},       {u"name"_s, name},   {u"icon"_s, u"grid"_s},    {u"tiles"_s, tiles},
+        {u"createdAt"_s, 1}, {u"updatedAt"_s, 1}, {u"gridSize"_s, gridSize}, {u"theme"_s, theme}};
 }
 
 QString twoDecks() {
     const QJsonArray decks{
         deck(u"deckA"_s, u"Work"_s, 4, u"default"_s,
              {tile(u"t1"_s, u"Docs"_s, u"globe"_s, u"openUrl"_s, {{u"url"_s, u"https://example.org"_s}}, 0),
-              tile(u"t2"_s, u"Clean up"_s, u"terminal"_s, u"shell"_s, {{u"command"_s, u"del /q C:\\tmp\\*"_s}}, 1,
-                   true)}),
+              tile(u"t2"_s, u"Clean up"_s, u"terminal"_s, u"shell"_s,
+                   {{u"command"_s, u"del /q C:\\tmp\\*"_s}}, 1, true)}),
         deck(u"deckB"_s, u"Media"_s, 3, u"neon"_s,
              {tile(u"t3"_s, u"Next"_s, u"skipNext"_s, u"media"_s, {{u"mediaCommand"_s, u"next"_s}}, 0)})};
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{u"type"_s, u"deckSync"_s},
-                                                       {u"decks"_s, decks},
-                                                       {u"activeDeckId"_s, u"deckA"_s}})
-                                 .toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(
+            QJsonObject{{u"type"_s, u"deckSync"_s}, {u"decks"_s, decks}, {u"activeDeckId"_s, u"deckA"_s}})
+            .toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -63,8 +67,10 @@ AppStore* PhoneShellFixture::store() const {
 void PhoneShellFixture::makeDevice(PhoneStoreFixture& phone) {
     m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{
         phone.prefs, m_haptics, m_click, m_orientation, m_review, QStringLiteral(CORVANTA_SOUNDS_DIR)});
-    connect(m_device.get(), &PhoneDevice::soundPlayed, this, [this](const QString& name) { m_sounds << name; });
-    phone.store->updateSettings(true);  // the first-run slides are seen
+    connect(m_device.get(), &PhoneDevice::soundPlayed, this,
+            [this](const QString& name) { m_sounds << name; });
+    phone.store->updateSettings(true);                    // the first-run slides are seen
+    phone.prefs.writeBool(u"has_seen_showcase"_s, true);  // and the tour
     emit started();
 }
 
@@ -99,9 +105,9 @@ bool PhoneShellFixture::answerRun(const QString& status, const QString& message)
     const QList<QJsonObject> runs = m_server ? m_server->messages(u"run"_s) : QList<QJsonObject>{};
     if (m_answeredRuns >= runs.size()) return false;
     const QJsonObject run = runs.at(m_answeredRuns++);
-    m_server->sendText(net::Msg::encode(net::Msg::result(run.value("requestId"_L1).toString(),
-                                                         run.value("tile"_L1).toObject().value("id"_L1).toString(),
-                                                         status, message)));
+    m_server->sendText(net::Msg::encode(
+        net::Msg::result(run.value("requestId"_L1).toString(),
+                         run.value("tile"_L1).toObject().value("id"_L1).toString(), status, message)));
     return true;
 }
 

@@ -13,7 +13,9 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { qmlRegisterType<PhoneShellFixture>("CorvantaTest", 1, 0, "PhoneShellFixture"); }
+    void applicationAvailable() {
+        qmlRegisterType<PhoneShellFixture>("CorvantaTest", 1, 0, "PhoneShellFixture");
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 const ActionDef& entryLabelled(const QString& label) {
     const QList<ActionDef>& entries = catalogActions();
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const ActionDef& e) { return e.label == label; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const ActionDef& e) { return e.label == label; });
     if (it == entries.end()) qFatal("no such catalog entry");
     return *it;
 }
@@ -46,12 +47,12 @@ private slots:
         QTest::addColumn<QString>("expectedIcon");
         QTest::addColumn<QString>("expectedColor");
 
-        QTest::newRow("fresh takes everything") << u"New action"_s << u"star"_s << u"Next"_s << u"Next"_s
-                                                << u"skipNext"_s << u"ink"_s;
-        QTest::newRow("edited keeps label and colour") << u"Music"_s << u"star"_s << u"Next"_s << u"Music"_s
-                                                       << u"star"_s << u"coral"_s;
-        QTest::newRow("edited placeholder icon is replaced") << u"Music"_s << u"zap"_s << u"Open URL"_s << u"Music"_s
-                                                             << u"globe"_s << u"coral"_s;
+        QTest::newRow("fresh takes everything")
+            << u"New action"_s << u"star"_s << u"Next"_s << u"Next"_s << u"skipNext"_s << u"ink"_s;
+        QTest::newRow("edited keeps label and colour")
+            << u"Music"_s << u"star"_s << u"Next"_s << u"Music"_s << u"star"_s << u"coral"_s;
+        QTest::newRow("edited placeholder icon is replaced")
+            << u"Music"_s << u"zap"_s << u"Open URL"_s << u"Music"_s << u"globe"_s << u"coral"_s;
     }
     void applyDefaults() {
         QFETCH(QString, label);

@@ -143,7 +143,8 @@ private slots:
 
         const QList<Deck> before = computer.decks();
         link.phone.link->sendTileEdit(true, u"deck_missing"_s, added);
-        link.phone.link->client()->send(QCborMap{{u"type"_s, u"addTile"_s}, {u"deckId"_s, deckId},
+        link.phone.link->client()->send(QCborMap{{u"type"_s, u"addTile"_s},
+                                                 {u"deckId"_s, deckId},
                                                  {u"tile"_s, QCborMap{{u"label"_s, u"no id"_s}}}});
         link.phone.link->sendTileEdit(false, deckId, changed);  // a marker that the others were handled
         QTest::qWait(200);

@@ -67,7 +67,8 @@ private slots:
     void playsOnlySoundFiles() {
         Device d;
         QSignalSpy played(&d.device, &PhoneDevice::soundPlayed);
-        for (const QString& name : {u""_s, u"../secret.wav"_s, u"/etc/passwd"_s, u".hidden.wav"_s, u"a\\b.wav"_s})
+        for (const QString& name :
+             {u""_s, u"../secret.wav"_s, u"/etc/passwd"_s, u".hidden.wav"_s, u"a\\b.wav"_s})
             d.device.playSound(name);
         QCOMPARE(played.count(), 0);
         d.device.playSound(u"chime.wav"_s);
@@ -102,14 +103,16 @@ private slots:
         QTest::newRow("three, too short") << three << shifted(three, 0, -30) << QStringList{};
         // Pinched and moved down at once: one shortcut, the pinch crossed first.
         QTest::newRow("pinch") << QList<QPointF>{{40, 300}, {350, 300}, {195, 700}}
-                               << QList<QPointF>{{140, 340}, {250, 340}, {195, 560}} << QStringList{u"lock_screen"_s};
+                               << QList<QPointF>{{140, 340}, {250, 340}, {195, 560}}
+                               << QStringList{u"lock_screen"_s};
         QTest::newRow("two fingers up") << QList<QPointF>{{100, 500}, {200, 500}}
                                         << QList<QPointF>{{100, 300}, {200, 300}} << QStringList{};
         QTest::newRow("right edge up 40") << QList<QPointF>{{370, 500}} << QList<QPointF>{{370, 460}}
                                           << QStringList{u"volume_up"_s, u"volume_up"_s};
-        QTest::newRow("left edge down") << QList<QPointF>{{20, 300}} << QList<QPointF>{{20, 320}}
-                                        << QStringList{u"brightness_down"_s};
-        QTest::newRow("middle drag") << QList<QPointF>{{195, 300}} << QList<QPointF>{{195, 500}} << QStringList{};
+        QTest::newRow("left edge down")
+            << QList<QPointF>{{20, 300}} << QList<QPointF>{{20, 320}} << QStringList{u"brightness_down"_s};
+        QTest::newRow("middle drag") << QList<QPointF>{{195, 300}} << QList<QPointF>{{195, 500}}
+                                     << QStringList{};
     }
     void shortcuts() {
         QFETCH(QList<QPointF>, starts);
