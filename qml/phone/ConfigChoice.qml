@@ -31,7 +31,7 @@ Column {
     Text {
         text: choice.label
         color: CV.alpha("white", 0.7)
-        font.pixelSize: 12.5
+        font.pixelSize: 13
     }
 
     CompactDropDown {

@@ -9,7 +9,7 @@ Column {
     id: form
     objectName: "configFields"
 
-    required property var tile
+    property var tile: null
     // Every deck as {id, name}, for "Go to deck".
     property var decks: []
 

@@ -36,7 +36,7 @@ Column {
     Text {
         text: field.label
         color: CV.alpha("white", 0.7)
-        font.pixelSize: 12.5
+        font.pixelSize: 13
     }
 
     TextField {

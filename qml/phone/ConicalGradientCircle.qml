@@ -5,8 +5,8 @@ import QtQuick.Shapes
 Shape {
     id: disc
 
-    preferredRendererType: Shape.CurveRenderer
-    antialiasing: true
+    layer.enabled: true
+    layer.samples: 4
 
     ShapePath {
         strokeWidth: 0

@@ -69,13 +69,13 @@ Item {
                     anchors.fill: parent
                     active: cell.hasTile
                     sourceComponent: DeckTileView {
-                        objectName: "tile_" + cell.tile.id
+                        objectName: cell.tile ? "tile_" + cell.tile.id : ""
                         tile: cell.tile
                         height: cell.height
                         theme: page.theme
                         store: page.store
                         contentRotation: page.contentAngle
-                        runState: page.session.tileStates[cell.tile.id] !== undefined ? page.session.tileStates[cell.tile.id] : "default"
+                        runState: cell.tile && page.session.tileStates[cell.tile.id] !== undefined ? page.session.tileStates[cell.tile.id] : "default"
                         onTapped: page.tileTapped(cell.tile)
                     }
                 }

@@ -221,7 +221,7 @@ Item {
                                 width: parent.width
                                 text: editor.entry.description
                                 color: "#8A93A6"
-                                font.pixelSize: 12.5
+                                font.pixelSize: 13
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -258,7 +258,7 @@ Item {
                                 width: parent.width - 23
                                 text: "Sensitive \u2014 the computer asks permission on first use."
                                 color: "#8A5A00"
-                                font.pixelSize: 12.5
+                                font.pixelSize: 13
                                 wrapMode: Text.Wrap
                             }
                         }
@@ -269,7 +269,7 @@ Item {
             EditorBlock {
                 Column {
                     width: parent.width
-                    Text { text: "Button Sound"; color: "white"; font.pixelSize: 14.5; font.bold: true }
+                    Text { text: "Button Sound"; color: "white"; font.pixelSize: 15; font.bold: true }
                     Item { width: 1; height: 4 }
                     Text { text: "Play a sound when pressed."; color: "#8A93A6"; font.pixelSize: 12 }
                     Item { width: 1; height: 12 }
@@ -307,7 +307,7 @@ Item {
                     width: parent.width - 26
                     Column {
                         Layout.fillWidth: true
-                        Text { text: "Require confirmation"; color: "white"; font.pixelSize: 14.5; font.bold: true }
+                        Text { text: "Require confirmation"; color: "white"; font.pixelSize: 15; font.bold: true }
                         Text { text: "Ask before this tile runs."; color: "#8A93A6"; font.pixelSize: 12 }
                     }
                     Switch {

@@ -59,6 +59,8 @@ Column {
             required property int index
             readonly property var modelData: macro.steps[index]
             readonly property string type: macro._stepType(modelData)
+            readonly property var stepConfig: modelData && typeof modelData.config === "object" && modelData.config !== null
+                                              ? Object.assign({}, modelData.config) : ({})
             width: macro.width
             height: stepColumn.height + 20
             radius: 8
@@ -106,13 +108,23 @@ Column {
                     }
                 }
 
-                ConfigFields {
+                // The step's own form; loaded by name, as this file is part of that form itself.
+                Loader {
+                    id: stepForm
                     width: parent.width
-                    decks: macro.decks
-                    tile: ({ id: "temp", label: "temp", icon: "zap", color: "ink", actionType: stepBox.type,
-                             actionConfig: stepBox.modelData && typeof stepBox.modelData.config === "object"
-                                           && stepBox.modelData.config !== null ? Object.assign({}, stepBox.modelData.config) : {} })
-                    onEdited: tile => macro._replace(stepBox.index, { type: stepBox.type, config: tile.actionConfig })
+                    source: "ConfigFields.qml"
+                    onLoaded: {
+                        item.width = Qt.binding(() => stepForm.width)
+                        item.decks = Qt.binding(() => macro.decks)
+                        item.tile = Qt.binding(() => ({ id: "temp", label: "temp", icon: "zap", color: "ink",
+                                                         actionType: stepBox.type, actionConfig: stepBox.stepConfig }))
+                    }
+                    Connections {
+                        target: stepForm.item
+                        function onEdited(tile) {
+                            macro._replace(stepBox.index, { type: stepBox.type, config: tile.actionConfig })
+                        }
+                    }
                 }
             }
         }

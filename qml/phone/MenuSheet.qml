@@ -19,6 +19,21 @@ Popup {
     signal aboutRequested()
     signal helpRequested()
 
+    // What a row asked for, done once the sheet has closed, so the next screen is not covered by it.
+    property var _afterClose: null
+
+    function closeThen(action) {
+        _afterClose = action
+        close()
+    }
+
+    onClosed: {
+        const action = _afterClose
+        _afterClose = null
+        if (action)
+            action()
+    }
+
     readonly property bool connected: store.connectionState === "connected"
     readonly property color grey: Material.color(Material.Grey)
 
@@ -148,8 +163,7 @@ Popup {
                         title: "Edit Deck"
                         subtitle: "Add, change and arrange tiles"
                         onTapped: {
-                            sheet.close()
-                            sheet.editDeckRequested()
+                            sheet.closeThen(() => sheet.editDeckRequested())
                         }
                     }
                     MenuDivider {}
@@ -160,8 +174,7 @@ Popup {
                         title: "Pair a new Computer"
                         onTapped: {
                             sheet.session.disconnectPhone()
-                            sheet.close()
-                            sheet.pairRequested()
+                            sheet.closeThen(() => sheet.pairRequested())
                         }
                     }
                     MenuDivider {}
@@ -177,8 +190,7 @@ Popup {
                         onTapped: {
                             if (!sheet.connected)
                                 return
-                            sheet.close()
-                            sheet.screenShareRequested()
+                            sheet.closeThen(() => sheet.screenShareRequested())
                         }
                     }
                     MenuRow {
@@ -187,8 +199,7 @@ Popup {
                         glyphColor: "#8B5CF6"
                         title: "Changelog"
                         onTapped: {
-                            sheet.close()
-                            sheet.changelogRequested()
+                            sheet.closeThen(() => sheet.changelogRequested())
                         }
                     }
                     MenuRow {
@@ -198,8 +209,7 @@ Popup {
                         title: "About Corvanta"
                         trailingText: "v" + sheet.store.appVersion
                         onTapped: {
-                            sheet.close()
-                            sheet.aboutRequested()
+                            sheet.closeThen(() => sheet.aboutRequested())
                         }
                     }
                     MenuDivider {}
@@ -210,8 +220,7 @@ Popup {
                         title: "Help & Feedback"
                         subtitle: "corvanta.app"
                         onTapped: {
-                            sheet.close()
-                            sheet.helpRequested()
+                            sheet.closeThen(() => sheet.helpRequested())
                         }
                     }
                 }

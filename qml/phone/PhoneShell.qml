@@ -285,7 +285,7 @@ Item {
         Home {
             store: shell.store
             device: shell.device
-            session: session
+            session: shell.session
             contentAngle: shell.contentAngle
             onRunRequested: tile => shell._run(tile)
             onGoRequested: next => shell._go(next)
@@ -296,7 +296,7 @@ Item {
         id: editDeckScreen
         EditDeck {
             store: shell.store
-            session: session
+            session: shell.session
             contentAngle: shell.contentAngle
             onBack: shell._go("home")
             onAddTile: {
@@ -316,7 +316,7 @@ Item {
         id: editTileScreen
         EditTile {
             store: shell.store
-            session: session
+            session: shell.session
             device: shell.device
             tile: shell.draft
             isNew: shell.isNew

@@ -56,7 +56,8 @@ bool HomeGestures::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::TouchCancel: {
             const auto* touch = static_cast<QTouchEvent*>(event);
             for (const QEventPoint& point : touch->points()) {
-                const QPointF position = m_target->mapFromScene(point.scenePosition());
+                // Seen on its way to the window, a point's position is in the window's (the scene's) frame.
+            const QPointF position = m_target->mapFromScene(point.position());
                 if (event->type() == QEvent::TouchCancel || point.state() == QEventPoint::Released) {
                     release(point.id());
                 } else if (point.state() == QEventPoint::Pressed) {
@@ -73,7 +74,7 @@ bool HomeGestures::eventFilter(QObject* watched, QEvent* event) {
             // Mouse events made from touches were seen as touches already.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->source() != Qt::MouseEventNotSynthesized) break;
-            const QPointF position = m_target->mapFromScene(mouse->scenePosition());
+            const QPointF position = m_target->mapFromScene(mouse->position());
             if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
                 press(kMouseFinger, position);
             else if (event->type() == QEvent::MouseMove)

@@ -100,8 +100,13 @@ QCoro::Task<> PhoneSession::run(int number, Tile tile) {
     net::PhoneLink* phoneLink = link();
     net::RunOutcome outcome{u"Not connected to the PC/Mac"_s, u"offline"_s};
     if (phoneLink) outcome = co_await phoneLink->runTile(std::move(tile));
-    // A screen that went away meanwhile gets no answer.
-    if (self) emit self->runFinished(number, outcome.message, outcome.status);
+    // A screen that went away meanwhile gets no answer. An answer known at once (no link) still comes
+    // after runTile has returned the run's number.
+    if (self) {
+        QMetaObject::invokeMethod(
+            self, [self, number, outcome] { emit self->runFinished(number, outcome.message, outcome.status); },
+            Qt::QueuedConnection);
+    }
 }
 
 bool PhoneSession::editTile(const QString& deckId, const QVariantMap& json, bool isNew) {

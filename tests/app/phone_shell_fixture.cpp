@@ -89,7 +89,9 @@ bool PhoneShellFixture::pairWithFakeComputer() {
 bool PhoneShellFixture::pairWithCompanion() {
     m_companion = std::make_unique<CompanionFixture>();
     if (!m_companion->startAndPair()) return false;
-    if (!QTest::qWaitFor([&] { return !m_companion->phone.store->decks().isEmpty(); })) return false;
+    // The phone shows the computer's decks, not its own starter decks.
+    if (!QTest::qWaitFor([&] { return m_companion->phone.store->decks() == m_companion->computer->decks(); }))
+        return false;
     makeDevice(m_companion->phone);
     return true;
 }
@@ -121,6 +123,7 @@ void PhoneShellFixture::dropLink() {
 }
 
 void PhoneShellFixture::setRunCount(int count) {
+    if (!m_phone && !m_companion) qFatal("pair first");
     PhoneStoreFixture& phone = m_phone ? *m_phone : m_companion->phone;
     phone.prefs.writeInt(u"tile_run_count"_s, count);
 }

@@ -6,12 +6,10 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "core/app_store.h"
 #include "platform/fake/recording_device.h"
+#include "ui/phone_device.h"
 
-namespace corvanta {
-class AppStore;
-class PhoneDevice;
-}  // namespace corvanta
 namespace corvanta::testing {
 class FakeMacServer;
 }

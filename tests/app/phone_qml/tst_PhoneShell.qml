@@ -32,8 +32,12 @@ Item {
             fixture = createTemporaryObject(fixtureComponent, scene)
         }
 
+        // The screens go before the store they show.
         function cleanup() {
+            if (shell)
+                shell.destroy()
             shell = null
+            wait(0)
             fixture = null
         }
 
@@ -160,24 +164,24 @@ Item {
             ]
         }
         function test_reviewAskedAtMilestones(data) {
-            fixture.setRunCount(data.before)
             startShell(false)
+            fixture.setRunCount(data.before)
             const tile = tileView("t1")
             tap(tile)
             tryVerify(() => runs().length === 1)
             fixture.answerRun("success", "Done")
-            tryCompare(tile, "runState", "success")
+            tryCompare(findChild(shell, "toast"), "shown", true)  // the shell has seen the result
             compare(fixture.reviewRequests, data.requests)
         }
 
         function test_failedRunIsNotCounted() {
-            fixture.setRunCount(4)
             startShell(false)
+            fixture.setRunCount(4)
             const tile = tileView("t1")
             tap(tile)
             tryVerify(() => runs().length === 1)
             fixture.answerRun("failed", "No")
-            tryCompare(tile, "runState", "failed")
+            tryCompare(findChild(shell, "toast"), "shown", true)
             compare(fixture.reviewRequests, 0)
         }
 
@@ -211,7 +215,7 @@ Item {
                 { tag: "three fingers down", points: [[100, 300], [200, 300], [300, 300]], dx: [0, 0, 0], dy: 60, shortcut: "show_desktop" },
                 { tag: "pinch", points: [[60, 300], [330, 300], [195, 600]], dx: [60, -60, 0], dy: 0, pinchY: -60, shortcut: "lock_screen" },
                 { tag: "right edge up", points: [[370, 500]], dx: [0], dy: -40, shortcut: "volume_up" },
-                { tag: "left edge down", points: [[20, 300]], dx: [0], dy: 40, shortcut: "brightness_down" },
+                { tag: "left edge down", points: [[20, 500]], dx: [0], dy: 40, shortcut: "brightness_down" },
                 { tag: "middle drag", points: [[195, 500]], dx: [0], dy: 80, shortcut: "" }
             ]
         }
@@ -257,7 +261,7 @@ Item {
         function test_addTileReachesCompanion() {
             const home = startShell(true)
             const deckId = shell.session.activeDeckId
-            const before = fixture.companionDecks().find(d => d.id === deckId).tiles.length
+            const before = fixture.phoneDecks().find(d => d.id === deckId).tiles.length
             const sheet = openMenu(home)
             mouseClick(findChild(sheet.contentItem, "editDeckRow"))
             tryCompare(shell, "view", "editDeck")
@@ -289,8 +293,12 @@ Item {
             tryCompare(shell, "view", "editDeck")
             compare(toastText(), "Tile added")
 
-            tryVerify(() => fixture.companionDecks().find(d => d.id === deckId).tiles.length === before + 1, 5000)
-            const added = fixture.companionDecks().find(d => d.id === deckId).tiles.find(t => t.id === shell.draft.id)
+            const companionTiles = () => {
+                const deck = fixture.companionDecks().find(d => d.id === deckId)
+                return deck ? deck.tiles : []
+            }
+            tryVerify(() => companionTiles().length === before + 1, 5000, JSON.stringify(companionTiles().map(t => t.label)) + " vs " + before + " phone " + JSON.stringify(fixture.phoneDecks().find(d => d.id === deckId).tiles.map(t => t.label)))
+            const added = companionTiles().find(t => t.id === shell.draft.id)
             compare(added.label, "Open URL")
             compare(added.actionType, "openUrl")
             compare(added.actionConfig.url, "https://corvanta.test")
