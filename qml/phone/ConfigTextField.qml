@@ -24,6 +24,12 @@ Column {
     spacing: 6
     objectName: "field_" + key
 
+    // A value that changes from elsewhere (the form filled in late) shows, unless the user is typing.
+    onStoredTextChanged: {
+        if (!editor.activeFocus && editor.text !== storedText)
+            editor.text = storedText
+    }
+
     function _store(text) {
         if (number) {
             const parsed = /^\s*[-+]?\d+\s*$/.test(text) ? parseInt(text, 10) : 0

@@ -132,7 +132,8 @@ Item {
                     Text { text: "Color"; color: "white"; font.pixelSize: 13; font.bold: true }
                     Flow {
                         width: parent.width
-                        spacing: 10
+                        // Six swatches and the custom colour on one row, 10 apart where the width allows.
+                        spacing: Math.max(4, Math.min(10, (width - 7 * 38) / 6))
                         Repeater {
                             model: editor.swatches
                             Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Corvanta
 
 // A short message with one "Close" action.
@@ -12,9 +13,21 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 340, 360)
     modal: true
+    Overlay.modal: Rectangle { color: "#99000000" }
+    // Dialogs live in the window's overlay, outside the phone screens' dark theme.
+    Material.theme: Material.Dark
+    Material.accent: "#18D2C2"
     background: Rectangle {
         color: "#1E1E1F"
         radius: 24
+    }
+    header: Label {
+        text: dialog.title
+        color: "white"
+        font.pixelSize: 18
+        font.weight: Font.DemiBold
+        padding: 24
+        bottomPadding: 0
     }
 
     Text {

@@ -44,6 +44,7 @@ Popup {
     height: parent ? Math.min(parent.height - 48, content.implicitHeight) : 0
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: "#99000000" }
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -207,7 +208,7 @@ Popup {
                         glyph: "info"
                         glyphColor: "#4F8CFF"
                         title: "About Corvanta"
-                        trailingText: "v" + sheet.store.appVersion
+                        trailingText: "v" + (sheet.store.appVersion !== "" ? sheet.store.appVersion : "1.0.0")
                         onTapped: {
                             sheet.closeThen(() => sheet.aboutRequested())
                         }
