@@ -37,7 +37,9 @@
 #include "corvanta_app.h"
 #include "net/msg.h"
 #include "net/phone_link.h"
+#include "platform/fake/fake_network_info.h"
 #include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "platform/fake/recording_device.h"
 #include "platform_services.h"
@@ -130,7 +132,10 @@ int main(int argc, char** argv) {
 
     PlatformServices platform;
     platform.prefs = std::make_unique<platform::FakePrefsStore>();
+    platform.prefs->writeBool(u"has_seen_showcase"_s, true);  // no tour over the tiles
     platform.secrets = std::make_unique<platform::FakeSecretProtector>();
+    platform.processes = std::make_unique<platform::FakeProcessRunner>();  // the phone role starts none
+    platform.network = std::make_unique<platform::FakeNetworkInfo>();
     platform.haptics = std::make_unique<platform::RecordingHaptics>();
     platform.clickSound = std::make_unique<platform::RecordingClickSound>();
     platform.orientation = std::make_unique<platform::RecordingOrientationLock>();
@@ -201,6 +206,7 @@ int main(int argc, char** argv) {
                                                          if (message.value("type"_L1).toString() == u"run"_s)
                                                              loop.quit();
                                                      });
+            QTimer::singleShot(5000, &loop, [] { qFatal("no run frame after a tap"); });
             timer.start();
             QTest::mousePress(window, Qt::LeftButton, {}, centre.toPoint());
             QTest::mouseRelease(window, Qt::LeftButton, {}, centre.toPoint());
@@ -224,6 +230,7 @@ int main(int argc, char** argv) {
                     if (changed) loop.quit();
                 },
                 Qt::DirectConnection);
+            QTimer::singleShot(5000, &loop, [] { qFatal("the tile did not change"); });
             timer.start();
             computer.sendText(net::Msg::encode(
                 net::Msg::result(run.value("requestId"_L1).toString(), tileId, u"success"_s, u"Done"_s)));
