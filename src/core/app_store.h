@@ -139,7 +139,7 @@ private:
 
     bool m_ready = false;
     bool m_disposed = false;
-    QString m_appVersion;
+    const QString m_appVersion;  // the build's version, shown in the About entries
     PersistedState m_data;
     SessionState m_session;
 
