@@ -8,6 +8,8 @@ ApplicationWindow {
     id: root
 
     required property AppStore store
+    // The phone role's device services; none on the computer.
+    property PhoneDevice device: null
 
     title: "Corvanta"
     visible: false
@@ -30,10 +32,10 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: !root.store.ready ? loadingFace : (root.store.isMac ? macShell : phoneHome)
+        sourceComponent: !root.store.ready ? loadingFace : (root.store.isMac ? macShell : phoneShell)
     }
 
     Component { id: loadingFace; LoadingFace {} }
     Component { id: macShell; MacShell { store: root.store } }
-    Component { id: phoneHome; PhoneHome { store: root.store } }
+    Component { id: phoneShell; PhoneShell { store: root.store; device: root.device } }
 }

@@ -16,6 +16,7 @@
 #include "permission_dialog_asker.h"
 #include "platform_services.h"
 #include "role_services.h"
+#include "ui/phone_device.h"
 
 // The QML module is a static plugin linked into the program.
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
@@ -26,9 +27,9 @@ namespace corvanta {
 
 namespace {
 constexpr QSize kWindowSize(900, 720);
-// The phone role on a desktop is phone-shaped.
+// The phone role on a desktop shows what a phone shows: a portrait phone's screen, resizable.
 constexpr QSize kPhoneWindowSize(390, 844);
-constexpr QSize kPhoneMinimumSize(320, 600);
+constexpr QSize kPhoneMinimumSize(320, 480);
 constexpr int kShutdownGraceMs = 200;
 }  // namespace
 
@@ -40,18 +41,26 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
                                          makeRoleServices(isMac, platform, *m_asker))) {
     // English (United States) is the one language the screens are written in.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    if (m_isMac) _initTray();
+    if (m_isMac) {
+        _initTray();
+    } else {
+        m_device = std::make_unique<PhoneDevice>(
+            PhoneDevice::Services{*platform.prefs, *platform.haptics, *platform.clickSound,
+                                  *platform.orientation, *platform.reviewPrompt, assetPath(u"sounds"_s)});
+    }
 }
 
 CorvantaApp::~CorvantaApp() {
     m_engine.reset();
+    m_device.reset();
     if (m_store) m_store->dispose();
 }
 
 void CorvantaApp::show() {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
-    m_engine->setInitialProperties({{u"store"_s, QVariant::fromValue(m_store.get())}});
+    m_engine->setInitialProperties({{u"store"_s, QVariant::fromValue(m_store.get())},
+                                    {u"device"_s, QVariant::fromValue(m_device.get())}});
     m_engine->load(QUrl(u"qrc:/Corvanta/AppRoot.qml"_s));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

@@ -14,6 +14,7 @@ namespace corvanta {
 
 class AppStore;
 class PermissionDialogAsker;
+class PhoneDevice;
 struct PlatformServices;
 
 // The root of the program: owns the store, the window and, on the computer, the tray. Closing the
@@ -53,6 +54,7 @@ private:
     QPointer<QQuickWindow> m_window;
     std::unique_ptr<PermissionDialogAsker> m_asker;  // before the store, whose run handling asks it
     std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<PhoneDevice> m_device;  // phone role only
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;

@@ -1,5 +1,6 @@
 #include "platform_services.h"
 
+#include "platform/common/desktop_device.h"
 #include "platform/common/ini_prefs_store.h"
 #include "platform/common/qprocess_runner.h"
 #include "platform/common/qt_network_info.h"
@@ -25,6 +26,11 @@ PlatformServices makePlatformServices() {
     services.prefs = std::make_unique<platform::IniPrefsStore>();
     services.processes = std::make_unique<platform::QProcessRunner>();
     services.network = std::make_unique<platform::QtNetworkInfo>();
+    // Desktops have none of the phone's device services; the phone role runs on without them.
+    services.haptics = std::make_unique<platform::NoHaptics>();
+    services.clickSound = std::make_unique<platform::NoClickSound>();
+    services.orientation = std::make_unique<platform::NoOrientationLock>();
+    services.reviewPrompt = std::make_unique<platform::NoReviewPrompt>();
 #ifdef Q_OS_WIN
     services.secrets = std::make_unique<platform::DpapiSecretProtector>();
     services.autoStart = std::make_unique<platform::RunKeyAutoStart>();

@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "platform/auto_start.h"
+#include "platform/click_sound.h"
+#include "platform/haptics.h"
 #include "platform/input_injector.h"
 #include "platform/key_simulator.h"
 #include "platform/network_info.h"
+#include "platform/orientation_lock.h"
 #include "platform/prefs_store.h"
 #include "platform/process_runner.h"
 #include "platform/scheme_handler.h"
+#include "platform/review_prompt.h"
 #include "platform/secret_protector.h"
 
 namespace corvanta {
@@ -24,6 +28,11 @@ struct PlatformServices {
     std::unique_ptr<platform::NetworkInfo> network;
     // The opener of "corvanta:" links (phone role).
     std::unique_ptr<platform::SchemeHandler> schemeHandler;
+    // The phone's device services.
+    std::unique_ptr<platform::Haptics> haptics;
+    std::unique_ptr<platform::ClickSound> clickSound;
+    std::unique_ptr<platform::OrientationLock> orientation;
+    std::unique_ptr<platform::ReviewPrompt> reviewPrompt;
 };
 
 PlatformServices makePlatformServices();

@@ -77,6 +77,7 @@ QCoro::Task<> MacHost::startMacServices() {
         if (m_hooks.remoteInput) m_hooks.remoteInput(input);
     };
     callbacks.onGetAppIcon = [this](const QString& appPath) { return fetchAppIcon(appPath); };
+    callbacks.onTileEdit = [this](const TileEdit& edit) { applyTileEdit(edit); };
     delete m_server;
     m_server = new MacServer(session.macAddress, m_store.settings().macName, std::move(callbacks),
                              m_options.limits, this);
@@ -191,6 +192,20 @@ void MacHost::sendDecksTo(MacServer::ConnectionId connection) {
 void MacHost::stateChanged() {
     if (m_disposed || !m_server || m_server->pairedCount() == 0) return;
     m_server->broadcast(deckSyncText());
+}
+
+void MacHost::applyTileEdit(const TileEdit& edit) {
+    // The store's own change then sends the decks to every phone, the editing one included.
+    try {
+        const Tile tile = Tile::fromJson(edit.tile);
+        if (edit.isNew) {
+            m_store.addTile(edit.deckId, tile);
+        } else {
+            m_store.updateTile(edit.deckId, tile);
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << u"Tile edit ignored: "_s + QString::fromUtf8(error.what());
+    }
 }
 
 QCoro::Task<std::optional<MacServer::RunOutcome>> MacHost::handleRun(QJsonObject tile) {

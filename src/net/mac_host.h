@@ -100,6 +100,7 @@ private:
     void sendDecksTo(MacServer::ConnectionId connection);
     QString deckSyncText() const;
     QCoro::Task<std::optional<MacServer::RunOutcome>> handleRun(QJsonObject tile);
+    void applyTileEdit(const TileEdit& edit);
 
     AppStore& m_store;
     Platform m_platform;

@@ -211,6 +211,10 @@ void MacServer::handle(ConnectionId, const RemoteInput& message) {
     if (m_callbacks.onRemoteInput) m_callbacks.onRemoteInput(message);
 }
 
+void MacServer::handle(ConnectionId, const TileEdit& message) {
+    if (m_callbacks.onTileEdit) m_callbacks.onTileEdit(message);
+}
+
 QCoro::Task<> MacServer::answerRun(ConnectionId id, RunRequest request) {
     QPointer<MacServer> self(this);
     // A tile that cannot be read gets no answer; the phone's wait ends by its time limit.

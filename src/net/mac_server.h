@@ -70,6 +70,8 @@ public:
         std::function<void(ConnectionId connection)> onRequestSync;
         std::function<void(bool start)> onScreenShareRequest;
         std::function<void(const RemoteInput& input)> onRemoteInput;
+        // A tile added or changed by a phone's editor.
+        std::function<void(const TileEdit& edit)> onTileEdit;
         // The bytes of an application's icon file, or none.
         std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> onGetAppIcon;
     };
@@ -126,6 +128,7 @@ private:
     void handle(ConnectionId id, const RequestScreenShare& message);
     void handle(ConnectionId id, const StopScreenShare& message);
     void handle(ConnectionId id, const RemoteInput& message);
+    void handle(ConnectionId id, const TileEdit& message);
     QCoro::Task<> answerRun(ConnectionId id, RunRequest request);
     QCoro::Task<> answerAppIcon(ConnectionId id, GetAppIconRequest request);
 

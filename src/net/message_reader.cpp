@@ -121,6 +121,11 @@ const QHash<QString, Reader<PhoneMessage>>& phoneTable() {
         t.insert(u"requestSync"_s, [](const Fields&) -> PhoneMessage { return RequestSync{}; });
         t.insert(u"requestScreenShare"_s, [](const Fields&) -> PhoneMessage { return RequestScreenShare{}; });
         t.insert(u"stopScreenShare"_s, [](const Fields&) -> PhoneMessage { return StopScreenShare{}; });
+        for (const bool isNew : {true, false}) {
+            t.insert(isNew ? u"addTile"_s : u"updateTile"_s, [isNew](const Fields& f) -> PhoneMessage {
+                return TileEdit{isNew, f.text("deckId"_L1), f.object("tile"_L1)};
+            });
+        }
         for (const QString& type :
              {u"remoteClick"_s, u"remoteScroll"_s, u"remoteMove"_s, u"remoteText"_s, u"remoteMoveRelative"_s,
               u"remoteClickExt"_s, u"remoteScrollExt"_s, u"remoteShortcut"_s}) {

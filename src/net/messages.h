@@ -31,6 +31,12 @@ struct GetAppIconRequest {
 struct RequestSync {};
 struct RequestScreenShare {};
 struct StopScreenShare {};
+// A tile the phone's editor added ("addTile") or changed ("updateTile") in one of the decks.
+struct TileEdit {
+    bool isNew = false;
+    QString deckId;
+    QJsonObject tile;
+};
 
 // Pointer, scroll, text and shortcut input. Only the fields of its type are meaningful.
 struct RemoteInput {
@@ -46,7 +52,7 @@ struct RemoteInput {
 };
 
 using PhoneMessage = std::variant<PairRequest, Ping, RunRequest, GetAppIconRequest, RequestSync,
-                                  RequestScreenShare, StopScreenShare, RemoteInput>;
+                                  RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
 
 // ---- sent by the computer, handled by the phone ----
 

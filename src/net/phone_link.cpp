@@ -175,6 +175,15 @@ void PhoneLink::requestRemoteInput(const QCborMap& message) {
     m_client->send(message);
 }
 
+void PhoneLink::sendTileEdit(bool isNew, const QString& deckId, const Tile& tile) {
+    if (!m_client || m_store.connectionState() != kConnected) return;
+    QCborMap message;
+    message.insert(u"type"_s, isNew ? u"addTile"_s : u"updateTile"_s);
+    message.insert(u"deckId"_s, deckId);
+    message.insert(u"tile"_s, tile.toJson());
+    m_client->send(message);
+}
+
 void PhoneLink::requestScreenShare() {
     if (m_client) m_client->send(Msg::requestScreenShare());
 }

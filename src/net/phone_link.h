@@ -69,6 +69,9 @@ public:
 
     // Pointer, scroll, text and shortcut messages for the computer; dropped unless connected.
     void requestRemoteInput(const QCborMap& message);
+    // Tells the computer about a tile the phone's editor added or changed, so its decks (and every
+    // phone's) follow; dropped unless connected.
+    void sendTileEdit(bool isNew, const QString& deckId, const Tile& tile);
     // Asks the computer to start its screen stream; it answers with "screenShareStarted".
     void requestScreenShare();
     // Leaves the stream: forgets that one runs and asks the computer to stop it.

@@ -11,6 +11,7 @@
 #include "corvanta_app.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "platform/fake/recording_device.h"
 #include "platform_services.h"
 
 using namespace corvanta;
@@ -22,6 +23,10 @@ PlatformServices fakePlatform() {
     PlatformServices platform;
     platform.prefs = std::make_unique<platform::FakePrefsStore>();
     platform.secrets = std::make_unique<platform::FakeSecretProtector>();
+    platform.haptics = std::make_unique<platform::RecordingHaptics>();
+    platform.clickSound = std::make_unique<platform::RecordingClickSound>();
+    platform.orientation = std::make_unique<platform::RecordingOrientationLock>();
+    platform.reviewPrompt = std::make_unique<platform::RecordingReviewPrompt>();
     return platform;
 }
 
@@ -48,17 +53,16 @@ private slots:
         QTest::addColumn<bool>("isMac");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("minimumSize");
-        QTest::addColumn<QByteArray>("readyFace");
-        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720)
-                                   << QByteArray("macShell");
-        // The companion shows its shell; the phone role is phone-shaped and on its pairing screen.
-        QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 600) << QByteArray("phoneWelcome");
+        QTest::addColumn<QString>("readyFace");
+        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720) << u"macShell"_s;
+        // The phone role is phone-shaped and resizable.
+        QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 480) << u"phoneShell"_s;
     }
     void windowShowsLoadingThenReadyFace() {
         QFETCH(bool, isMac);
         QFETCH(QSize, size);
         QFETCH(QSize, minimumSize);
-        QFETCH(QByteArray, readyFace);
+        QFETCH(QString, readyFace);
         PlatformServices platform = fakePlatform();
         CorvantaApp app(isMac, platform);
         app.show();
@@ -70,7 +74,7 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->size(), size);
         QCOMPARE(window->minimumSize(), minimumSize);
-        QTRY_VERIFY(face(window, readyFace.constData()));
+        QTRY_VERIFY(face(window, readyFace.toLatin1().constData()));
         QVERIFY(app.store().ready());
         QCOMPARE(app.store().isMac(), isMac);
     }

@@ -110,6 +110,48 @@ private slots:
         QCOMPARE(phone.connectionState(), u"connected"_s);
     }
 
+    // Tiles the phone's editor adds or changes reach the computer's decks, which then come back to
+    // the phone; an edit naming no deck, or a tile that does not read, changes nothing.
+    void tileEditsReachTheComputer() {
+        Link link;
+        AppStore& phone = *link.phone.store;
+        AppStore& computer = *link.computer.store;
+        QVERIFY(link.pair(link.newCode()).ok);
+        QTRY_COMPARE(phone.decks(), computer.decks());
+        const QString deckId = computer.decks().first().id;
+        const qsizetype tilesBefore = computer.decks().first().tiles.size();
+
+        Tile added;
+        added.id = u"tile_added01"_s;
+        added.label = u"Docs"_s;
+        added.icon = u"globe"_s;
+        added.color = u"blue"_s;
+        added.actionType = ActionType::openUrl;
+        added.actionConfig = QJsonObject{{u"url"_s, u"https://example.org"_s}};
+        link.phone.link->sendTileEdit(true, deckId, added);
+        QTRY_COMPARE(computer.decks().first().tiles.size(), tilesBefore + 1);
+        const Tile stored = computer.decks().first().tiles.last();
+        QCOMPARE(stored.id, added.id);
+        QCOMPARE(stored.actionConfig, added.actionConfig);
+        QCOMPARE(stored.position, int(tilesBefore));
+
+        Tile changed = stored;
+        changed.label = u"Handbook"_s;
+        link.phone.link->sendTileEdit(false, deckId, changed);
+        QTRY_COMPARE(computer.decks().first().tiles.last().label, u"Handbook"_s);
+        QTRY_COMPARE(phone.decks(), computer.decks());
+
+        const QList<Deck> before = computer.decks();
+        link.phone.link->sendTileEdit(true, u"deck_missing"_s, added);
+        link.phone.link->client()->send(QCborMap{{u"type"_s, u"addTile"_s},
+                                                 {u"deckId"_s, deckId},
+                                                 {u"tile"_s, QCborMap{{u"label"_s, u"no id"_s}}}});
+        link.phone.link->sendTileEdit(false, deckId, changed);  // a marker that the others were handled
+        QTest::qWait(200);
+        QCOMPARE(computer.decks().size(), before.size());
+        QCOMPARE(computer.decks().first().tiles, before.first().tiles);
+    }
+
     void wrongCodeThenRightCode() {
         Link link;
         const QString code = link.newCode();

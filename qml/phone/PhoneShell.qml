@@ -1,0 +1,361 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Corvanta
+
+// The phone role's root screen: one current view out of eight, the tile being edited, the run of a
+// tile with its confirmation, sound, haptics and toast, and the turn of tile content with the
+// device. Every view lies over the drifting mesh on a black page.
+Item {
+    id: shell
+    objectName: "phoneShell"
+
+    required property AppStore store
+    required property PhoneDevice device
+
+    // "welcome", "pair", "connected", "home", "editDeck", "editTile", "pickAction", "screenShare".
+    property string view: "welcome"
+    property var draft: null
+    property bool isNew: false
+    // Radians tile content is turned by: 0, π, π/2 or −π/2.
+    property real contentAngle: 0
+
+    readonly property alias session: session
+    readonly property bool connected: store.connectionState === "connected"
+    // Re-establishing the link keeps the screen in use rather than flashing the pairing face.
+    readonly property bool linkUp: connected || store.connectionState === "reconnecting"
+    // What the view shows, the redirects to the welcome face applied.
+    readonly property string shownView: {
+        if (!linkUp && (view === "home" || view === "editDeck"))
+            return "pair"
+        return view
+    }
+    // Tiles between their tap and their result; a tile runs once at a time.
+    property var _busyTiles: ({})
+    property var _runs: ({})
+
+    focus: true
+    Material.theme: Material.Dark
+    Material.accent: "#18D2C2"
+
+    function _go(next) {
+        device.lockPortraitUp()
+        view = next
+        // Back and Escape keep working whichever field had the focus.
+        forceActiveFocus()
+    }
+
+    function _toast(message, color, icon) {
+        toast.show(message, color, icon)
+    }
+
+    function _blank() {
+        return PhoneCatalog.blankDraft()
+    }
+
+    function _applyDefaults(tile, entry) {
+        return PhoneCatalog.applyDefaults(tile, entry)
+    }
+
+    function _isBusy(tileId) {
+        return _busyTiles[tileId] === true || session.tileStates[tileId] === "running"
+    }
+
+    function _setBusy(tileId, busy) {
+        const next = Object.assign({}, _busyTiles)
+        if (busy)
+            next[tileId] = true
+        else
+            delete next[tileId]
+        _busyTiles = next
+    }
+
+    function _run(tile) {
+        if (!tile || _isBusy(tile.id))
+            return
+        _setBusy(tile.id, true)
+        if (tile.requiresConfirmation === true) {
+            _confirm(tile, function (answer) {
+                if (answer === true)
+                    _start(tile)
+                else
+                    _setBusy(tile.id, false)
+            })
+        } else {
+            _start(tile)
+        }
+    }
+
+    function _start(tile) {
+        if (typeof tile.sound === "string" && tile.sound !== "")
+            device.playSound(tile.sound)
+        if (storeView.hapticFeedback)
+            device.impact(Feedback.Light)
+        const run = session.runTile(tile)
+        const next = Object.assign({}, _runs)
+        next[run] = tile.id
+        _runs = next
+    }
+
+    function _finished(run, message, status) {
+        const tileId = _runs[run]
+        if (tileId === undefined)
+            return
+        const next = Object.assign({}, _runs)
+        delete next[run]
+        _runs = next
+        _setBusy(tileId, false)
+        if (status === "success") {
+            _toast(message, "#14694F", "check_rounded")
+            device.countSuccessfulRun()
+        } else if (status === "offline") {
+            _toast("Offline \u2014 unreachable", "#8A5A00", "wifi_off")
+        } else {
+            _toast(message, "#B4231B", "close_rounded")
+        }
+    }
+
+    // Yields true ("Run it"), false ("Cancel") or undefined (dismissed) to answer().
+    function _confirm(tile, answer) {
+        confirmDialog.ask(tile, answer)
+    }
+
+    function _save() {
+        const deckId = session.activeDeckId
+        const saved = isNew ? session.addTile(deckId, draft) : session.updateTile(deckId, draft)
+        if (!saved) {
+            _toast("The tile could not be saved", "#B4231B", "close_rounded")
+            return
+        }
+        _toast(isNew ? "Tile added" : "Tile saved", "#14694F", "check_rounded")
+        _go("editDeck")
+    }
+
+    // Back or Escape goes one view back.
+    function _back() {
+        if (confirmDialog.visible)
+            return false
+        switch (shownView) {
+        case "editDeck":
+        case "screenShare":
+            _go("home")
+            return true
+        case "editTile":
+            _go("editDeck")
+            return true
+        case "pickAction":
+            _go(isNew ? "editDeck" : "editTile")
+            return true
+        case "pair":
+            if (view === "pair") {
+                _go("welcome")
+                return true
+            }
+            return false
+        default:
+            return false
+        }
+    }
+
+    function _listenToRotation() {
+        device.listenToRotation()
+    }
+
+    function _updateOrientation() {
+        device.lockPortraitUp()
+    }
+
+    Keys.onEscapePressed: event => { event.accepted = _back() }
+    Keys.onBackPressed: event => { event.accepted = _back() }
+
+    Component.onCompleted: {
+        _updateOrientation()
+        _listenToRotation()
+    }
+    Component.onDestruction: device.stopListening()
+
+    // The redirects, one frame after the view was drawn.
+    function _redirect() {
+        if (!store.ready || !session.hasSeenOnboarding)
+            return
+        if (!linkUp && ["home", "editDeck", "editTile", "pickAction"].indexOf(view) >= 0)
+            view = "pair"
+        else if (connected && ["welcome", "pair", "connected"].indexOf(view) >= 0)
+            view = "home"
+    }
+    onViewChanged: Qt.callLater(_redirect)
+    onLinkUpChanged: Qt.callLater(_redirect)
+    onConnectedChanged: Qt.callLater(_redirect)
+
+    PhoneSession {
+        id: session
+        store: shell.store
+        onRunFinished: (run, message, status) => shell._finished(run, message, status)
+        onHasSeenOnboardingChanged: Qt.callLater(shell._redirect)
+    }
+
+    StoreView {
+        id: storeView
+        store: shell.store
+    }
+
+    // The tiles' own press feedback goes to the device.
+    Connections {
+        target: Feedback
+        function onImpacted(strength) { shell.device.impact(strength) }
+        function onClicked() { shell.device.clickSound() }
+    }
+
+    Connections {
+        target: shell.device
+        function onTilted(x, y) {
+            const angle = shell.device.rotationFor(x, y)
+            if (angle !== shell.contentAngle)
+                shell.contentAngle = angle
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    MeshBackground {
+        anchors.fill: parent
+    }
+
+    Loader {
+        id: screen
+        objectName: "screen"
+        anchors.fill: parent
+        sourceComponent: {
+            if (!shell.store.ready)
+                return loadingFace
+            if (!session.hasSeenOnboarding)
+                return onboarding
+            switch (shell.shownView) {
+            case "connected": return connectedScreen
+            case "home": return homeScreen
+            case "editDeck": return editDeckScreen
+            case "editTile": return shell.draft ? editTileScreen : editDeckScreen
+            case "pickAction": return pickActionScreen
+            case "screenShare": return screenShareScreen
+            default: return welcomeScreen
+            }
+        }
+    }
+
+    Component {
+        id: loadingFace
+        Item {
+            Spinner {
+                anchors.centerIn: parent
+                color: "#18D2C2"
+            }
+        }
+    }
+
+    Component {
+        id: onboarding
+        OnboardingSliderScreen {
+            store: shell.store
+            onFinished: {}
+        }
+    }
+
+    Component {
+        id: welcomeScreen
+        PhoneWelcome {
+            store: shell.store
+            onPaired: shell._go("connected")
+            onToastRequested: text => shell._toast(text)
+        }
+    }
+
+    Component {
+        id: connectedScreen
+        Connected {
+            macName: shell.store.macName
+            onContinueRequested: shell._go("home")
+        }
+    }
+
+    Component {
+        id: homeScreen
+        Home {
+            store: shell.store
+            device: shell.device
+            session: shell.session
+            contentAngle: shell.contentAngle
+            onRunRequested: tile => shell._run(tile)
+            onGoRequested: next => shell._go(next)
+        }
+    }
+
+    Component {
+        id: editDeckScreen
+        EditDeck {
+            store: shell.store
+            session: shell.session
+            contentAngle: shell.contentAngle
+            onBack: shell._go("home")
+            onAddTile: {
+                shell.draft = shell._blank()
+                shell.isNew = true
+                shell._go("pickAction")
+            }
+            onEditTile: tile => {
+                shell.draft = Object.assign({}, tile)
+                shell.isNew = false
+                shell._go("editTile")
+            }
+        }
+    }
+
+    Component {
+        id: editTileScreen
+        EditTile {
+            store: shell.store
+            session: shell.session
+            device: shell.device
+            tile: shell.draft
+            isNew: shell.isNew
+            onEdited: tile => { shell.draft = tile }
+            onPickAction: shell._go("pickAction")
+            onCancel: shell._go("editDeck")
+            onSave: shell._save()
+            onToastRequested: (message, color, icon) => shell._toast(message, color, icon)
+        }
+    }
+
+    Component {
+        id: pickActionScreen
+        PickAction {
+            onBack: shell._go(shell.isNew ? "editDeck" : "editTile")
+            onPicked: entry => {
+                shell.draft = shell._applyDefaults(shell.draft, entry)
+                shell._go("editTile")
+            }
+        }
+    }
+
+    Component {
+        id: screenShareScreen
+        ScreenShareView {
+            store: shell.store
+            onCloseRequested: shell._go("home")
+        }
+    }
+
+    ConfirmRunDialog {
+        id: confirmDialog
+    }
+
+    PhoneToast {
+        id: toast
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "feedback.h"
+
+class QAccelerometer;
+class QSoundEffect;
+
+namespace corvanta {
+
+namespace platform {
+class ClickSound;
+class Haptics;
+class OrientationLock;
+class PrefsStore;
+class ReviewPrompt;
+}  // namespace platform
+
+// What the phone screens need of the device beyond the store: touch feedback, the tile sounds on
+// one shared player, the screen's orientation lock, the store-review prompt, the accelerometer and
+// the count of successful runs. The program builds it from its platform services; tests build it
+// from recording fakes.
+class PhoneDevice : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The program builds the device from its platform services")
+    Q_PROPERTY(bool hasAccelerometer READ hasAccelerometer CONSTANT)
+
+public:
+    struct Services {
+        platform::PrefsStore& prefs;
+        platform::Haptics& haptics;
+        platform::ClickSound& clickSound;
+        platform::OrientationLock& orientation;
+        platform::ReviewPrompt& reviewPrompt;
+        QString soundsFolder;  // where "beep.wav" and the other tile sounds lie
+    };
+
+    // Successful runs after which the store-review prompt is asked for.
+    static constexpr int kReviewMilestones[] = {5, 20, 50};
+
+    explicit PhoneDevice(Services services, QObject* parent = nullptr);
+    ~PhoneDevice() override;
+
+    bool hasAccelerometer() const;
+
+    Q_INVOKABLE void impact(corvanta::Feedback::Impact strength);
+    Q_INVOKABLE void selectionClick();
+    Q_INVOKABLE void clickSound();
+    Q_INVOKABLE void lockPortraitUp();
+    Q_INVOKABLE void allowAllOrientations();
+    // Plays "sounds/<fileName>" on the one player of the phone role; an empty name plays nothing.
+    Q_INVOKABLE void playSound(const QString& fileName);
+    // Counts one more successful tile run and asks for the store review at the milestones.
+    Q_INVOKABLE void countSuccessfulRun();
+
+    // Readings arrive as tilted(x, y) while listening; nothing arrives without a real sensor.
+    Q_INVOKABLE void listenToRotation();
+    Q_INVOKABLE void stopListening();
+    // The angle tile content is turned by for a reading of gravity along x and y (m/s²): upright
+    // while the phone lies flat, else towards whichever axis gravity pulls along most.
+    Q_INVOKABLE static qreal rotationFor(qreal x, qreal y);
+
+signals:
+    void tilted(qreal x, qreal y);
+    // A tile sound was handed to the player, whether or not the machine has an audio device.
+    void soundPlayed(const QString& fileName);
+
+private:
+    Services m_services;
+    QSoundEffect* m_player = nullptr;  // created on first use, kept for the life of the device
+    QAccelerometer* m_accelerometer = nullptr;
+};
+
+}  // namespace corvanta

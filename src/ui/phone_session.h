@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "core/app_store.h"
+#include "core/tile.h"
+
+namespace corvanta {
+
+namespace net {
+class PhoneLink;
+}
+
+// The phone role's store operations for the phone screens: running tiles, editing the active deck's
+// tiles (on the phone and on its computer), the remote shortcuts, the screen stream and the link.
+// Tiles travel as their JSON form.
+class PhoneSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(corvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QVariantMap tileStates READ tileStates NOTIFY tileStatesChanged)
+    Q_PROPERTY(QString activeDeckId READ activeDeckId NOTIFY activeDeckChanged)
+    // The active deck's id, name, theme and gridSize; empty without decks.
+    Q_PROPERTY(QVariantMap activeDeck READ activeDeck NOTIFY activeDeckChanged)
+    Q_PROPERTY(
+        bool remoteScreenShareActive READ remoteScreenShareActive NOTIFY remoteScreenShareActiveChanged)
+    Q_PROPERTY(bool hasSeenOnboarding READ hasSeenOnboarding NOTIFY hasSeenOnboardingChanged)
+    // Every deck as {id, name}, for choosing a deck.
+    Q_PROPERTY(QVariantList deckChoices READ deckChoices NOTIFY deckChoicesChanged)
+
+public:
+    explicit PhoneSession(QObject* parent = nullptr);
+
+    AppStore* store() const { return m_store; }
+    void setStore(AppStore* store);
+    QVariantMap tileStates() const { return m_tileStates; }
+    QString activeDeckId() const { return m_activeDeck.value(QStringLiteral("id")).toString(); }
+    QVariantMap activeDeck() const { return m_activeDeck; }
+    bool remoteScreenShareActive() const { return m_screenShare; }
+    bool hasSeenOnboarding() const { return m_hasSeenOnboarding; }
+    QVariantList deckChoices() const { return m_deckChoices; }
+
+    // Starts the run and returns its number; runFinished tells how it ended.
+    Q_INVOKABLE int runTile(const QVariantMap& tile);
+    Q_INVOKABLE bool addTile(const QString& deckId, const QVariantMap& tile);
+    Q_INVOKABLE bool updateTile(const QString& deckId, const QVariantMap& tile);
+    Q_INVOKABLE void setActiveDeck(const QString& deckId);
+    // {"type": "remoteShortcut", "shortcut": name}, sent only while connected.
+    Q_INVOKABLE void sendShortcut(const QString& name);
+    Q_INVOKABLE void requestScreenShare();
+    Q_INVOKABLE void disconnectPhone();
+    Q_INVOKABLE void reconnectPhone();
+    Q_INVOKABLE void markOnboardingSeen();
+
+signals:
+    void storeChanged();
+    void tileStatesChanged();
+    void activeDeckChanged();
+    void remoteScreenShareActiveChanged();
+    void hasSeenOnboardingChanged();
+    void deckChoicesChanged();
+    void runFinished(int run, const QString& message, const QString& status);
+
+private:
+    void refresh();
+    net::PhoneLink* link() const;
+    QCoro::Task<> run(int number, Tile tile);
+    bool editTile(const QString& deckId, const QVariantMap& json, bool isNew);
+
+    QPointer<AppStore> m_store;
+    QVariantMap m_tileStates;
+    QVariantMap m_activeDeck;
+    bool m_screenShare = false;
+    bool m_hasSeenOnboarding = false;
+    QVariantList m_deckChoices;
+    int m_runs = 0;
+};
+
+}  // namespace corvanta

@@ -1,0 +1,343 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Corvanta
+import CorvantaTest
+
+Item {
+    id: scene
+    width: 390
+    height: 844
+
+    Component {
+        id: fixtureComponent
+        PhoneShellFixture {}
+    }
+    Component {
+        id: shellComponent
+        PhoneShell {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "PhoneShell"
+        when: windowShown
+
+        property var fixture: null
+        property var shell: null
+
+        function init() {
+            fixture = createTemporaryObject(fixtureComponent, scene)
+        }
+
+        // The screens go before the store they show.
+        function cleanup() {
+            if (shell)
+                shell.destroy()
+            shell = null
+            wait(0)
+            fixture = null
+        }
+
+        function startShell(withCompanion) {
+            verify(withCompanion ? fixture.pairWithCompanion() : fixture.pairWithFakeComputer())
+            shell = createTemporaryObject(shellComponent, scene, { store: fixture.store, device: fixture.device })
+            shell.forceActiveFocus()
+            tryCompare(shell, "view", "home")
+            tryVerify(() => findChild(shell, "home") !== null)
+            return findChild(shell, "home")
+        }
+
+        function tileView(id) {
+            const found = findChild(shell, "tile_" + id)
+            verify(found !== null, "tile " + id + " is shown")
+            return found
+        }
+
+        function tap(item) {
+            const sequence = touchEvent(item)
+            sequence.press(0, item, item.width / 2, item.height / 2).commit()
+            sequence.release(0, item, item.width / 2, item.height / 2).commit()
+        }
+
+        function toastText() {
+            return findChild(shell, "toastText").text
+        }
+
+        function runs() {
+            return fixture.received("run")
+        }
+
+        // A tap runs the tile once: "running" while the computer works, then the result for a while
+        // with its toast, then back to normal. A second tap meanwhile starts nothing.
+        function test_tapRunsTileWithResultAndToast_data() {
+            return [
+                { tag: "success", status: "success", message: "Opened example.org", glyph: "successGlyph",
+                  toast: "Opened example.org", color: "#14694f" },
+                { tag: "failed", status: "failed", message: "Execution error: no browser", glyph: "failedGlyph",
+                  toast: "Execution error: no browser", color: "#b4231b" }
+            ]
+        }
+        function test_tapRunsTileWithResultAndToast(data) {
+            startShell(false)
+            const tile = tileView("t1")
+            tap(tile)
+            tryCompare(tile, "runState", "running")
+            tryVerify(() => runs().length === 1)
+            compare(runs()[0].tile.id, "t1")
+            tap(tile)
+            wait(50)
+            compare(runs().length, 1, "a running tile is not started twice")
+
+            verify(fixture.answerRun(data.status, data.message))
+            tryCompare(tile, "runState", data.status)
+            verify(findChild(tile, data.glyph) !== null)
+            const toast = findChild(shell, "toast")
+            tryCompare(toast, "shown", true)
+            compare(toastText(), data.toast)
+            compare(String(toast.color), data.color)
+            tryCompare(tile, "runState", "default", 4000)
+        }
+
+        function confirmDialog() {
+            return findChild(shell, "confirmDialog")
+        }
+
+        // A tile marked for confirmation asks first, shows a shell tile's command, and runs only on
+        // "Run it".
+        function test_confirmationRunsOnlyOnRunIt_data() {
+            return [
+                { tag: "cancel", answer: "cancelButton", runs: 0 },
+                { tag: "escape", answer: "escape", runs: 0 },
+                { tag: "tap outside", answer: "outside", runs: 0 },
+                { tag: "run it", answer: "runButton", runs: 1 }
+            ]
+        }
+        function test_confirmationRunsOnlyOnRunIt(data) {
+            startShell(false)
+            tap(tileView("t2"))
+            const dialog = confirmDialog()
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, "Confirm action")
+            compare(findChild(dialog.contentItem, "commandText").text, "del /q C:\\tmp\\*")
+            verify(findChild(dialog.contentItem, "commandBox").visible)
+            verify(findChild(dialog.contentItem, "confirmText").text.indexOf("Clean up") >= 0)
+
+            if (data.answer === "escape")
+                keyClick(Qt.Key_Escape)
+            else if (data.answer === "outside")
+                mouseClick(scene, 10, 10)
+            else
+                mouseClick(findChild(dialog.footer, data.answer))
+            tryCompare(dialog, "visible", false)
+            wait(100)
+            compare(runs().length, data.runs)
+            if (data.runs === 1)
+                compare(runs()[0].tile.id, "t2")
+        }
+
+        // A run the computer cannot receive (the link went while the question was open) says so.
+        function test_offlineRunSaysUnreachable() {
+            startShell(false)
+            tap(tileView("t2"))
+            const dialog = confirmDialog()
+            tryCompare(dialog, "opened", true)
+            fixture.dropLink()
+            tryCompare(fixture.store, "connectionState", "offline")
+            mouseClick(findChild(dialog.footer, "runButton"))
+            tryCompare(findChild(shell, "toast"), "shown", true)
+            compare(toastText(), "Offline \u2014 unreachable")
+            compare(String(findChild(shell, "toast").color), "#8a5a00")
+            compare(runs().length, 0)
+        }
+
+        // Every successful run counts; the 5th, 20th and 50th ask for a store review.
+        function test_reviewAskedAtMilestones_data() {
+            return [
+                { tag: "5th", before: 4, requests: 1 },
+                { tag: "6th", before: 5, requests: 0 },
+                { tag: "20th", before: 19, requests: 1 },
+                { tag: "50th", before: 49, requests: 1 },
+                { tag: "51st", before: 50, requests: 0 }
+            ]
+        }
+        function test_reviewAskedAtMilestones(data) {
+            startShell(false)
+            fixture.setRunCount(data.before)
+            const tile = tileView("t1")
+            tap(tile)
+            tryVerify(() => runs().length === 1)
+            fixture.answerRun("success", "Done")
+            tryCompare(findChild(shell, "toast"), "shown", true)  // the shell has seen the result
+            compare(fixture.reviewRequests, data.requests)
+        }
+
+        function test_failedRunIsNotCounted() {
+            startShell(false)
+            fixture.setRunCount(4)
+            const tile = tileView("t1")
+            tap(tile)
+            tryVerify(() => runs().length === 1)
+            fixture.answerRun("failed", "No")
+            tryCompare(findChild(shell, "toast"), "shown", true)
+            compare(fixture.reviewRequests, 0)
+        }
+
+        // Swiping to the next page makes its deck the active one; a deck switched by the computer
+        // brings its page into view.
+        function test_pagerAndActiveDeck() {
+            const home = startShell(false)
+            const pager = findChild(home, "pager")
+            compare(pager.count, 2)
+            compare(fixture.store.connectionState, "connected")
+            compare(shell.session.activeDeckId, "deckA")
+
+            const swipe = touchEvent(pager)
+            swipe.press(0, pager, 300, 400).commit()
+            for (let x = 280; x >= 40; x -= 40)
+                swipe.move(0, pager, x, 400).commit()
+            swipe.release(0, pager, 40, 400).commit()
+            tryCompare(shell.session, "activeDeckId", "deckB")
+            tryCompare(pager, "currentIndex", 1)
+            verify(findChild(shell, "tile_t3") !== null)
+
+            fixture.sendToPhone({ type: "forceDeck", deckId: "deckA" })
+            tryCompare(shell.session, "activeDeckId", "deckA")
+            tryCompare(pager, "currentIndex", 0)
+        }
+
+        // Gestures over the whole screen send shortcuts; a one-finger drag in the middle sends none.
+        function test_gesturesSendShortcuts_data() {
+            return [
+                { tag: "three fingers up", points: [[100, 600], [200, 600], [300, 600]], dx: [0, 0, 0], dy: -60, shortcut: "mission_control" },
+                { tag: "three fingers down", points: [[100, 300], [200, 300], [300, 300]], dx: [0, 0, 0], dy: 60, shortcut: "show_desktop" },
+                { tag: "pinch", points: [[60, 300], [330, 300], [195, 600]], dx: [60, -60, 0], dy: 0, pinchY: -60, shortcut: "lock_screen" },
+                { tag: "right edge up", points: [[370, 500]], dx: [0], dy: -40, shortcut: "volume_up" },
+                { tag: "left edge down", points: [[20, 500]], dx: [0], dy: 40, shortcut: "brightness_down" },
+                { tag: "middle drag", points: [[195, 500]], dx: [0], dy: 80, shortcut: "" }
+            ]
+        }
+        function test_gesturesSendShortcuts(data) {
+            const home = startShell(false)
+            const sequence = touchEvent(home)
+            for (let i = 0; i < data.points.length; ++i)
+                sequence.press(i, home, data.points[i][0], data.points[i][1])
+            sequence.commit()
+            for (let step = 1; step <= 4; ++step) {
+                for (let i = 0; i < data.points.length; ++i) {
+                    const y = data.points[i][1] + (data.pinchY !== undefined && i === 2 ? data.pinchY : data.dy) * step / 4
+                    sequence.move(i, home, data.points[i][0] + data.dx[i] * step / 4, y)
+                }
+                sequence.commit()
+            }
+            for (let i = 0; i < data.points.length; ++i)
+                sequence.release(i, home, data.points[i][0] + data.dx[i], data.points[i][1])
+            sequence.commit()
+            wait(100)
+            const sent = fixture.received("remoteShortcut").map(m => m.shortcut)
+            if (data.shortcut === "") {
+                compare(sent.length, 0)
+            } else {
+                verify(sent.length >= 1, "a shortcut was sent")
+                compare(sent[0], data.shortcut)
+                if (data.points.length === 3)
+                    compare(sent.length, 1, "one shortcut per three-finger gesture")
+            }
+            const rows = fixture.received("run")
+            compare(rows.length, 0, "no gesture ran a tile")
+        }
+
+        function openMenu(home) {
+            tap(findChild(home, "menuDot"))
+            const sheet = findChild(home, "menuSheet")
+            tryCompare(sheet, "opened", true)
+            return sheet
+        }
+
+        // Menu → Edit Deck → + Add Tile → pick "Open URL" → type the address → Save: the tile is in
+        // the phone's deck and in the companion's stored document.
+        function test_addTileReachesCompanion() {
+            const home = startShell(true)
+            const deckId = shell.session.activeDeckId
+            const before = fixture.phoneDecks().find(d => d.id === deckId).tiles.length
+            const sheet = openMenu(home)
+            mouseClick(findChild(sheet.contentItem, "editDeckRow"))
+            tryCompare(shell, "view", "editDeck")
+            const editDeck = findChild(shell, "editDeck")
+            mouseClick(findChild(editDeck, "addTileButton"))
+            tryCompare(shell, "view", "pickAction")
+            const pick = findChild(shell, "pickAction")
+            const entries = PhoneCatalog.entries
+            const openUrl = entries.findIndex(e => e.type === "openUrl")
+            const list = findChild(pick, "actionList")
+            let row = findChild(pick, "action_" + openUrl)
+            list.contentY = Math.min(row.mapToItem(list.contentItem, 0, 0).y, list.contentHeight - list.height)
+            wait(50)
+            mouseClick(row)
+            tryCompare(shell, "view", "editTile")
+            compare(shell.draft.label, "Open URL")
+            compare(shell.draft.actionType, "openUrl")
+
+            const editor = findChild(shell, "editTile")
+            const urlField = findChild(findChild(editor, "field_url"), "input")
+            urlField.forceActiveFocus()
+            urlField.selectAll()
+            keySequence("ctrl+a")
+            keyClick(Qt.Key_Delete)
+            for (const c of "https://corvanta.test")
+                keyClick(c)
+            compare(shell.draft.actionConfig.url, "https://corvanta.test")
+            mouseClick(findChild(editor, "saveButton"))
+            tryCompare(shell, "view", "editDeck")
+            compare(toastText(), "Tile added")
+
+            const companionTiles = () => {
+                const deck = fixture.companionDecks().find(d => d.id === deckId)
+                return deck ? deck.tiles : []
+            }
+            tryVerify(() => companionTiles().length === before + 1, 5000, JSON.stringify(companionTiles().map(t => t.label)) + " vs " + before + " phone " + JSON.stringify(fixture.phoneDecks().find(d => d.id === deckId).tiles.map(t => t.label)))
+            const added = companionTiles().find(t => t.id === shell.draft.id)
+            compare(added.label, "Open URL")
+            compare(added.actionType, "openUrl")
+            compare(added.actionConfig.url, "https://corvanta.test")
+            verify(fixture.phoneDecks().find(d => d.id === deckId).tiles.some(t => t.id === shell.draft.id))
+        }
+
+        // Editing a tile and backing out stores nothing, here or on the computer.
+        function test_editAndCancelChangesNothing() {
+            const home = startShell(false)
+            const before = JSON.stringify(fixture.phoneDecks())
+            const sheet = openMenu(home)
+            mouseClick(findChild(sheet.contentItem, "editDeckRow"))
+            tryCompare(shell, "view", "editDeck")
+            const editDeck = findChild(shell, "editDeck")
+            const tile = findChild(editDeck, "edit_t1")
+            verify(tile !== null)
+            tap(tile)
+            tryCompare(shell, "view", "editTile")
+            const editor = findChild(shell, "editTile")
+            const label = findChild(editor, "labelField")
+            label.forceActiveFocus()
+            keyClick("X")
+            compare(shell.draft.label, "DocsX")
+            mouseClick(findChild(editor, "backButton"))
+            tryCompare(shell, "view", "editDeck")
+            wait(100)
+            compare(JSON.stringify(fixture.phoneDecks()), before)
+            compare(fixture.received("updateTile").length, 0)
+            // Escape goes one view back.
+            keyClick(Qt.Key_Escape)
+            tryCompare(shell, "view", "home")
+        }
+
+        // Losing the link on the home screen shows the pairing face, not an empty screen.
+        function test_lostLinkShowsPairing() {
+            startShell(false)
+            fixture.dropLink()
+            tryCompare(shell, "view", "pair")
+            verify(findChild(shell, "phoneWelcome") !== null)
+        }
+    }
+}

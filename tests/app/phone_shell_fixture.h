@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+#include "core/app_store.h"
+#include "platform/fake/recording_device.h"
+#include "ui/phone_device.h"
+
+namespace corvanta::testing {
+class FakeMacServer;
+}
+struct CompanionFixture;
+struct PhoneStoreFixture;
+
+// A paired phone-role store for the phone screens, with its device on recording fakes. The computer
+// is either a scripted fake on loopback (runs wait for answerRun) or the real companion services on
+// fakes (runs answer at once; its stored document can be read).
+class PhoneShellFixture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(corvanta::AppStore* store READ store NOTIFY started)
+    Q_PROPERTY(corvanta::PhoneDevice* device READ device NOTIFY started)
+    Q_PROPERTY(int reviewRequests READ reviewRequests)
+    Q_PROPERTY(int portraitLocks READ portraitLocks)
+    Q_PROPERTY(QStringList soundsPlayed READ soundsPlayed)
+
+public:
+    explicit PhoneShellFixture(QObject* parent = nullptr);
+    ~PhoneShellFixture() override;
+
+    corvanta::AppStore* store() const;
+    corvanta::PhoneDevice* device() const { return m_device.get(); }
+    int reviewRequests() const { return m_review.requests; }
+    int portraitLocks() const { return m_orientation.portraitLocks; }
+    QStringList soundsPlayed() const { return m_sounds; }
+
+    // Pairs with the scripted computer, which syncs two decks: "deckA" (4 columns: t1 openUrl,
+    // t2 shell with confirmation) and "deckB" (3 columns, neon: t3 media).
+    Q_INVOKABLE bool pairWithFakeComputer();
+    // Pairs with the companion services, whose first start makes the starter decks.
+    Q_INVOKABLE bool pairWithCompanion();
+
+    // Messages the scripted computer received, of one type or all.
+    Q_INVOKABLE QVariantList received(const QString& type = {}) const;
+    // Answers the oldest unanswered run.
+    Q_INVOKABLE bool answerRun(const QString& status, const QString& message);
+    Q_INVOKABLE void sendToPhone(const QVariantMap& message);
+    Q_INVOKABLE void dropLink();
+    Q_INVOKABLE void setRunCount(int count);
+    // The companion's decks as its stored document holds them.
+    Q_INVOKABLE QVariantList companionDecks();
+    // Where pictures of the screens go: $PHONE_SHOTS, else the working folder.
+    Q_INVOKABLE QString shotsFolder() const;
+    // The phone's decks as its store holds them.
+    Q_INVOKABLE QVariantList phoneDecks() const;
+
+signals:
+    void started();
+
+private:
+    void makeDevice(PhoneStoreFixture& phone);
+
+    std::unique_ptr<corvanta::testing::FakeMacServer> m_server;
+    std::unique_ptr<PhoneStoreFixture> m_phone;
+    std::unique_ptr<CompanionFixture> m_companion;
+    corvanta::platform::RecordingHaptics m_haptics;
+    corvanta::platform::RecordingClickSound m_click;
+    corvanta::platform::RecordingOrientationLock m_orientation;
+    corvanta::platform::RecordingReviewPrompt m_review;
+    std::unique_ptr<corvanta::PhoneDevice> m_device;
+    QStringList m_sounds;
+    int m_answeredRuns = 0;
+};
