@@ -201,8 +201,7 @@ void PhoneLink::logResultLocal(const Tile& tile, const QString& status, const QS
     entry.status = status;
     entry.message = message;
     entry.startedAt = entry.completedAt = now;
-    m_store.prependActivity(entry);
-    m_store.changed();
+    m_store.logActivity(entry);
 }
 
 void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeckId) {

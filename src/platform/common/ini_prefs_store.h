@@ -29,6 +29,8 @@ public:
     bool writeString(const QString& key, const QString& value) override;
     bool writeBool(const QString& key, bool value) override;
     bool writeInt(const QString& key, qint64 value) override;
+    // <folder>/corvanta-unreadable-<yyyyMMdd-hhmmss>.json, owner-only.
+    std::optional<QString> keepCopy(const QString& text) override;
 
 private:
     QVariant read(const QString& key) const;
