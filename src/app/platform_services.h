@@ -23,6 +23,7 @@ struct PlatformServices {
     std::unique_ptr<platform::NetworkInfo> network;
 };
 
-PlatformServices makePlatformServices();
+// The companion and the phone role keep their state in files of their own.
+PlatformServices makePlatformServices(bool isMac);
 
 }  // namespace corvanta

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 
 #include "corvanta_app.h"
+#include "platform/common/ini_prefs_store.h"
 #include "platform_services.h"
 #include "shutdown_signals.h"
+#include "single_instance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +34,21 @@ int runCorvanta(int argc, char** argv, bool isMac) {
     QApplication::setDesktopFileName(isMac ? u"corvanta"_s : u"corvanta-phone"_s);
     QApplication::setQuitOnLastWindowClosed(!isMac);  // the companion quits through its own shutdown
 
-    PlatformServices platform = makePlatformServices();
+    // One companion per user; a second start brings the first one's window forward instead.
+    SingleInstance companion(QFileInfo(platform::IniPrefsStore::defaultFilePath()).absolutePath() +
+                             u"/corvanta.lock"_s);
+    CorvantaApp* running = nullptr;
+    if (isMac && !companion.acquire([&running] {
+            qInfo().noquote() << u"Another start asked for the window: showing it"_s;
+            if (running) running->showWindow();
+        })) {
+        const bool shown = companion.askRunningToShow();
+        qWarning().noquote() << (shown ? u"Corvanta is already running for this user: showing its window"_s
+                                       : u"Corvanta is already running for this user"_s);
+        return 0;
+    }
+
+    PlatformServices platform = makePlatformServices(isMac);
     if (isMac) {
         if (const auto error = platform.keys->initialise()) {
             qCritical().noquote() << u"Key simulation could not be initialised: "_s + *error;
@@ -41,6 +58,7 @@ int runCorvanta(int argc, char** argv, bool isMac) {
     }
 
     CorvantaApp root(isMac, platform);
+    running = &root;
     root.show();
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.
     ShutdownSignals shutdownOnSignal([&root] { root._shutdown(); });

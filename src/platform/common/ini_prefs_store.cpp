@@ -22,6 +22,11 @@ QString IniPrefsStore::defaultFilePath() {
            u"/Corvanta/corvanta.ini"_s;
 }
 
+QString IniPrefsStore::phoneFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/Corvanta/corvanta-phone.ini"_s;
+}
+
 std::optional<QString> IniPrefsStore::readString(const QString& key) const {
     const QVariant value = read(key);
     if (value.typeId() != QMetaType::QString) return std::nullopt;

@@ -19,8 +19,11 @@ public:
     IniPrefsStore();
     explicit IniPrefsStore(const QString& filePath);
 
-    // <GenericConfigLocation>/Corvanta/corvanta.ini
+    // <GenericConfigLocation>/Corvanta/corvanta.ini, the companion's file.
     static QString defaultFilePath();
+    // <GenericConfigLocation>/Corvanta/corvanta-phone.ini: the phone role keeps its own state, so a
+    // phone role started on the same computer never overwrites the companion's decks.
+    static QString phoneFilePath();
     const QString& filePath() const { return m_filePath; }
 
     std::optional<QString> readString(const QString& key) const override;
