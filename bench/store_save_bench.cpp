@@ -55,6 +55,7 @@ public:
         ++writes;
         return m_inner.writeBool(key, value);
     }
+    std::optional<QString> keepCopy(const QString& text) override { return m_inner.keepCopy(text); }
     bool writeInt(const QString& key, qint64 value) override {
         ++writes;
         return m_inner.writeInt(key, value);

@@ -35,6 +35,7 @@ Item {
         anchors.centerIn: parent
         width: Math.max(0, parent.width - 2 * 72)
         text: bar.label
+        textFormat: Text.PlainText  // deck and tile names come from documents and phones
         color: "white"
         font.pixelSize: 18
         font.weight: Font.Bold

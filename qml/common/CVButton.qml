@@ -25,6 +25,7 @@ T.AbstractButton {
 
     contentItem: Text {
         text: control.label
+        textFormat: Text.PlainText
         visible: control.label !== ""
         color: "white"
         font.pixelSize: 16

@@ -134,4 +134,13 @@ Item {
             { item: shell.sidebar.screenSharePanel, text: shell.sidebar.screenSharePanel.tourText },
         ] : []
     }
+
+    StoreNotice {
+        store: shell.store
+        z: 10
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 16
+    }
 }

@@ -33,14 +33,18 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 10
 
+        // The label comes from the phone: plain text, never markup.
         Label {
+            objectName: "questionText"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: qsTr("Your phone wants to run \u201C%1\u201D, a %2 action.").arg(question.tileLabel).arg(question.actionLabel)
         }
         Label {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             opacity: 0.7
             text: qsTr("Your answer applies to every action of this kind (%1) and is remembered.").arg(question.category)
         }

@@ -263,6 +263,7 @@ Item {
                             objectName: "liveValue"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: view.liveValue !== undefined ? view.liveValue : ""
+                            textFormat: Text.PlainText
                             color: view.tileColor
                             font.pixelSize: Math.max(1, 0.25 * view.d)
                             font.weight: Font.Bold
@@ -314,6 +315,7 @@ Item {
                     x: 4
                     width: parent.width - 8
                     text: view.label
+                    textFormat: Text.PlainText  // labels come from documents and phones
                     color: CV.alpha("white", 0.95)
                     font.pixelSize: Math.max(1, 0.14 * view.d)
                     font.weight: Font.DemiBold

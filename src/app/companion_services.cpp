@@ -13,7 +13,7 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
       m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); }),
       m_watcher(
           store, platform.processes, [this] { return &m_runs.executor().env(); },
-          [this] { return m_host.server() && m_host.server()->connectionCount() > 0; },
+          [this] { return m_host.server() && m_host.server()->pairedCount() > 0; },
           [this](const QCborMap& message) { broadcast(message); }),
       m_capture(
           platform.processes, [this](const QHostAddress& peer) { return hasPairedPeer(peer); },

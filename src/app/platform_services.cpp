@@ -21,9 +21,10 @@
 
 namespace corvanta {
 
-PlatformServices makePlatformServices() {
+PlatformServices makePlatformServices(bool isMac) {
     PlatformServices services;
-    services.prefs = std::make_unique<platform::IniPrefsStore>();
+    services.prefs = std::make_unique<platform::IniPrefsStore>(
+        isMac ? platform::IniPrefsStore::defaultFilePath() : platform::IniPrefsStore::phoneFilePath());
     services.processes = std::make_unique<platform::QProcessRunner>();
     services.network = std::make_unique<platform::QtNetworkInfo>();
     // Desktops have none of the phone's device services; the phone role runs on without them.

@@ -35,6 +35,7 @@ struct PlatformServices {
     std::unique_ptr<platform::ReviewPrompt> reviewPrompt;
 };
 
-PlatformServices makePlatformServices();
+// The companion and the phone role keep their state in files of their own.
+PlatformServices makePlatformServices(bool isMac);
 
 }  // namespace corvanta

@@ -1,6 +1,9 @@
 #include "single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -9,53 +12,63 @@ using namespace Qt::StringLiterals;
 namespace corvanta {
 
 namespace {
-constexpr int kConnectWaitMs = 1000;
+
+constexpr int kHandOverTimeoutMs = 2000;
+
+QString serverNameFor(const QString& lockPath) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QFileInfo(lockPath).absoluteFilePath().toUtf8(), QCryptographicHash::Sha256);
+    return u"corvanta-"_s + QString::fromLatin1(digest.toHex().left(24));
 }
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent)
-    : QObject(parent),
-      m_serverName(u"corvanta-phone-"_s +
-                   QString::fromLatin1(
-                       QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(16))) {
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& lockPath)
+    : m_serverName(serverNameFor(lockPath)), m_lock(lockPath) {
+    m_lock.setStaleLockTime(0);  // a lock left by a copy that crashed is detected by its process id
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::forward(const QString& link) const {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kConnectWaitMs)) return false;
-    socket.write(link.toUtf8().left(kMaxLinkBytes) + '\n');
-    socket.waitForBytesWritten(kConnectWaitMs);
-    socket.disconnectFromServer();
+bool SingleInstance::acquire(Receiver receiver) {
+    QDir().mkpath(QFileInfo(m_lock.fileName()).absolutePath());
+    if (!m_lock.tryLock(0)) return false;
+
+    m_server = std::make_unique<QLocalServer>();
+    // Only this user's own programs may hand requests over.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(m_serverName);  // left behind by a copy that crashed
+    if (!m_server->listen(m_serverName)) {
+        qWarning().noquote() << u"Later starts cannot reach this copy: "_s + m_server->errorString();
+        return true;
+    }
+    QObject::connect(
+        m_server.get(), &QLocalServer::newConnection, m_server.get(),
+        [server = m_server.get(), receiver = std::move(receiver)] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, receiver] {
+                    if (!socket->canReadLine()) {
+                        if (socket->bytesAvailable() > kMaxRequestBytes) socket->abort();  // not one of ours
+                        return;
+                    }
+                    const QString request = QString::fromUtf8(socket->readLine(kMaxRequestBytes + 1)).trimmed();
+                    socket->disconnectFromServer();
+                    if (receiver) receiver(request);
+                });
+            }
+        });
     return true;
 }
 
-bool SingleInstance::listen(Receiver receiver) {
-    m_receiver = std::move(receiver);
-    m_server = std::make_unique<QLocalServer>();
-    // Only this user's own programs may hand over links.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_serverName)) {
-        // A socket left behind by a program that crashed: nobody answered forward(), so it is stale.
-        QLocalServer::removeServer(m_serverName);
-        if (!m_server->listen(m_serverName)) return false;
-    }
-    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > kMaxLinkBytes) socket->abort();  // not one of ours
-                    return;
-                }
-                const QString link = QString::fromUtf8(socket->readLine(kMaxLinkBytes + 1)).trimmed();
-                socket->disconnectFromServer();
-                if (m_receiver) m_receiver(link);
-            });
-        }
-    });
-    return true;
+bool SingleInstance::handOver(const QString& request) const {
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(kHandOverTimeoutMs)) return false;
+    socket.write(request.toUtf8().left(kMaxRequestBytes) + '\n');
+    const bool sent = socket.waitForBytesWritten(kHandOverTimeoutMs);
+    socket.waitForDisconnected(kHandOverTimeoutMs);
+    return sent;
 }
 
 }  // namespace corvanta

@@ -3,40 +3,42 @@
 #include <functional>
 #include <memory>
 
-#include <QObject>
+#include <QLockFile>
 #include <QString>
 
 class QLocalServer;
 
 namespace corvanta {
 
-// One phone role per user: a second start (a clicked pairing link opens the program again) hands
-// its pairing link to the running one and ends, instead of a second window writing the same state.
-class SingleInstance : public QObject {
-    Q_OBJECT
-
+// One running copy of a role per user and state file: a lock file beside the preferences, and a
+// local socket through which a second start hands its request to the running copy and ends. Two
+// copies would write the same preferences file (and two companions fight over the network port).
+// A request is one line: a pairing link for the phone role, or empty to bring the window forward.
+class SingleInstance {
 public:
-    // Called with the link another start handed over (empty when it gave none).
-    using Receiver = std::function<void(const QString& link)>;
+    using Receiver = std::function<void(const QString& request)>;
 
-    // `key` tells users and configurations apart: instances share it only when they share state.
-    explicit SingleInstance(const QString& key, QObject* parent = nullptr);
-    ~SingleInstance() override;
+    // `lockPath` is the lock file; the socket's name is made from it, so a test with its own
+    // configuration folder does not meet the user's running copy.
+    explicit SingleInstance(const QString& lockPath);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Hands the link to an instance already running; false when there is none.
-    bool forward(const QString& link) const;
-    // Becomes the running instance. False when the local server cannot listen; the program then
-    // runs on without receiving links.
-    bool listen(Receiver receiver);
+    // True when this process is now the running copy; then `receiver` gets what later starts hand
+    // over. False when another copy holds the lock.
+    bool acquire(Receiver receiver);
+    // Hands a request to the running copy; false when it could not be reached.
+    bool handOver(const QString& request) const;
 
     const QString& serverName() const { return m_serverName; }
 
-    static constexpr int kMaxLinkBytes = 4096;
+    static constexpr int kMaxRequestBytes = 4096;
 
 private:
     QString m_serverName;
+    QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
-    Receiver m_receiver;
 };
 
 }  // namespace corvanta

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -67,7 +68,29 @@ int runCorvanta(int argc, char** argv, bool isMac) {
                                    QStringLiteral("/" CORVANTA_DATA_FROM_BIN));
     }
 
-    PlatformServices platform = makePlatformServices();
+    // One copy of each role per user: a second start hands its pairing link (phone role) or a request
+    // for the window to the running copy and ends.
+    const std::optional<QString> link = isMac ? std::nullopt : pairingLinkArgument();
+    const QString prefsFile =
+        isMac ? platform::IniPrefsStore::defaultFilePath() : platform::IniPrefsStore::phoneFilePath();
+    SingleInstance instance(QFileInfo(prefsFile).absolutePath() + u'/' + QFileInfo(prefsFile).completeBaseName() +
+                            u".lock"_s);
+    CorvantaApp* running = nullptr;
+    if (!instance.acquire([&running](const QString& request) {
+            if (!running) return;
+            if (request.isEmpty()) {
+                running->showWindow();
+            } else {
+                running->receivePairingLink(request);
+            }
+        })) {
+        const bool handed = instance.handOver(link.value_or(QString()));
+        qWarning().noquote() << (handed ? u"Corvanta is already running for this user: showing its window"_s
+                                        : u"Corvanta is already running for this user"_s);
+        return 0;
+    }
+
+    PlatformServices platform = makePlatformServices(isMac);
     if (isMac) {
         if (const auto error = platform.keys->initialise()) {
             qCritical().noquote() << u"Key simulation could not be initialised: "_s + *error;
@@ -78,22 +101,9 @@ int runCorvanta(int argc, char** argv, bool isMac) {
         registerLinkOpener(platform.schemeHandler.get());
     }
 
-    // A phone role already running for this user and state takes the link and this start ends.
-    const std::optional<QString> link = isMac ? std::nullopt : pairingLinkArgument();
-    SingleInstance instance(platform::IniPrefsStore::defaultFilePath());
-    if (!isMac && instance.forward(link.value_or(QString()))) return 0;
-
     CorvantaApp root(isMac, platform);
+    running = &root;
     if (link) root.receivePairingLink(*link);
-    if (!isMac && !instance.listen([&root](const QString& handed) {
-            if (handed.isEmpty()) {
-                root.showWindow();
-            } else {
-                root.receivePairingLink(handed);
-            }
-        })) {
-        qWarning().noquote() << u"Links opened while the phone role runs will start another copy"_s;
-    }
     root.show();
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.
     ShutdownSignals shutdownOnSignal([&root] { root._shutdown(); });

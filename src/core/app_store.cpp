@@ -24,6 +24,8 @@ AppStore::AppStore(bool isMac, Platform platform, ServicesFactory makeServices, 
       m_isMac(isMac),
       m_prefs(platform.prefs),
       m_credentials(platform.secrets),
+      m_writer(std::make_unique<DocumentWriter>(
+          platform.prefs, platform.secrets, [this](const SaveOutcome& outcome) { saveFinished(outcome); })),
       m_makeServices(std::move(makeServices)),
       m_appVersion(QString::fromLatin1(kAppVersion)) {
     // Loading starts once the caller has had the chance to connect to stateChanged.
@@ -33,6 +35,7 @@ AppStore::AppStore(bool isMac, Platform platform, ServicesFactory makeServices, 
 AppStore::~AppStore() {
     flushPendingSave();
     if (m_services) m_services->dispose();
+    m_writer.reset();  // before the members its outcome callback uses
 }
 
 QCoro::Task<> AppStore::init() {
@@ -55,16 +58,17 @@ void AppStore::load() {
         m_data.permissions = Permissions::defaults();
         m_data.settings = Settings();
         m_data.settings.macName = m_isMac ? firstRunMacName() : u"My Mac"_s;
-        writeDocument();
+        writeDocument(true);
         return;
     }
     try {
-        readStoredDocument(*stored, m_data, m_credentials);
+        if (readStoredDocument(*stored, m_data, m_credentials) == DocumentRead::partial)
+            keepUnreadable(*stored);
         if (m_data.decks.isEmpty()) {
             m_data.decks = buildStarterDecks();
             m_data.activeDeckId = m_data.decks.first().id;
         }
-        if (migrateOlderNames(m_data, m_isMac)) writeDocument();
+        if (migrateOlderNames(m_data, m_isMac)) writeDocument(true);
         if (m_isMac) {
             m_session.macName = m_data.settings.macName;
         } else {
@@ -76,8 +80,9 @@ void AppStore::load() {
             }
         }
     } catch (const RecordError& error) {
-        // The starter decks replace the unreadable ones; the next change saves them over the document.
+        // The starter decks replace the unreadable document; the next change saves them over it.
         qWarning().noquote() << u"Error loading prefs: "_s + error.text();
+        keepUnreadable(*stored);
         m_data.decks = buildStarterDecks();
         m_data.activeDeckId = m_data.decks.first().id;
         m_data.permissions = Permissions::defaults();
@@ -91,20 +96,43 @@ void AppStore::save() {
 }
 
 void AppStore::flushPendingSave() {
-    if (!m_saveScheduled) return;
-    m_saveScheduled = false;
-    writeDocument();
+    if (m_saveScheduled) {
+        m_saveScheduled = false;
+        writeDocument();
+    }
+    m_writer->waitForIdle();
 }
 
-bool AppStore::writeDocument() {
-    try {
-        const QByteArray document = writeStoredDocument(m_data, m_credentials);
-        if (m_prefs.writeString(QString::fromLatin1(kStateKey), QString::fromUtf8(document))) return true;
+void AppStore::writeDocument(bool wait) {
+    m_writer->submit(m_data);
+    if (wait) m_writer->waitForIdle();
+}
+
+void AppStore::saveFinished(const SaveOutcome& outcome) {
+    if (!outcome.written)
         qWarning().noquote() << u"Error saving prefs: the preferences file could not be written"_s;
-    } catch (const RecordError& error) {
-        qWarning().noquote() << u"Error saving prefs: "_s + error.text();
-    }
-    return false;
+    if (outcome.droppedCredentials == 0) return;
+    qWarning().noquote() << u"Error saving prefs: could not protect a credential, saved without it: "_s +
+                                outcome.credentialError;
+    if (m_credentialNoticeGiven) return;
+    m_credentialNoticeGiven = true;
+    m_notice =
+        u"A password or token in a tile could not be stored safely (%1). Everything else was "
+        u"saved; that credential will be missing after a restart."_s.arg(outcome.credentialError);
+    notifyListeners();
+}
+
+void AppStore::dismissNotice() {
+    if (m_notice.isEmpty()) return;
+    m_notice.clear();
+    notifyListeners();
+}
+
+void AppStore::keepUnreadable(const QString& text) {
+    if (const std::optional<QString> path = m_prefs.keepCopy(text))
+        qWarning().noquote() << u"Kept the stored document as it was in "_s + *path;
+    else
+        qWarning().noquote() << u"Could not keep a copy of the stored document beside the preferences"_s;
 }
 
 void AppStore::changed() {
@@ -153,9 +181,29 @@ void AppStore::dispose() {
     disconnect(this, &AppStore::stateChanged, nullptr, nullptr);
 }
 
+namespace {
+
+QString clipped(const QString& text) {
+    if (text.size() <= kActivityTextLimit) return text;
+    qsizetype keep = kActivityTextLimit - 1;
+    if (text.at(keep - 1).isHighSurrogate()) --keep;  // never half a character
+    return text.left(keep) + u'\u2026';
+}
+
+}  // namespace
+
 void AppStore::prependActivity(const ActionResult& entry) {
-    m_data.activity.prepend(entry);
+    ActionResult stored = entry;
+    stored.tileLabel = clipped(entry.tileLabel);
+    stored.message = clipped(entry.message);
+    m_data.activity.prepend(std::move(stored));
     if (m_data.activity.size() > kActivityLimit) m_data.activity.resize(kActivityLimit);
+}
+
+void AppStore::logActivity(const ActionResult& entry) {
+    prependActivity(entry);
+    notifyListeners();
+    save();
 }
 
 void AppStore::setPermission(const QString& category, PermStatus status) {

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include "credential_codec.h"
+#include "document_writer.h"
 #include "persisted_state.h"
 #include "session_state.h"
 
@@ -37,6 +38,7 @@ class AppStore : public QObject {
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(QString connectionState READ connectionState NOTIFY stateChanged)
     Q_PROPERTY(QString macName READ macName NOTIFY stateChanged)
+    Q_PROPERTY(QString notice READ notice NOTIFY stateChanged)
 
 public:
     struct Platform {
@@ -55,6 +57,10 @@ public:
     QString appVersion() const { return m_appVersion; }
     QString connectionState() const { return m_session.connectionState; }
     QString macName() const { return m_session.macName; }
+    // Something about the stored state the user should know (a credential that could not be saved),
+    // or empty. Shown until dismissed.
+    QString notice() const { return m_notice; }
+    Q_INVOKABLE void dismissNotice();
 
     const QList<Deck>& decks() const { return m_data.decks; }
     const QString& activeDeckId() const { return m_data.activeDeckId; }
@@ -93,7 +99,10 @@ public:
     void updateSettings(std::optional<bool> hasSeenOnboarding);
 
     // Service-facing changes of the stored state; callers end their change with changed().
+    // Activity labels and messages are kept to kActivityTextLimit characters.
     void prependActivity(const ActionResult& entry);
+    // Adds an activity entry, notifies and saves; the decks are unchanged, so nothing is published.
+    void logActivity(const ActionResult& entry);
     void setPermission(const QString& category, PermStatus status);
     void replaceDecks(QList<Deck> decks, const QString& activeDeckId);
     void replaceDevices(QList<Device> devices);
@@ -112,7 +121,8 @@ public:
 
     // Stops the stream, the server and the beacon, then shows the computer as offline.
     QCoro::Task<> setMacOffline();
-    // Writes a save that is still waiting for the end of this event-loop turn.
+    // Writes a save that is still waiting for the end of this event-loop turn, and waits until every
+    // save is on disk.
     void flushPendingSave();
     // Cancels timers, stops the services and releases the listeners. Idempotent.
     void dispose();
@@ -126,7 +136,11 @@ private:
     // Asks for a save at the end of the current event-loop turn; several changes are written once,
     // always from the newest state.
     void save();
-    bool writeDocument();
+    // Hands the state to the writer; `wait` blocks until it is written.
+    void writeDocument(bool wait = false);
+    void saveFinished(const SaveOutcome& outcome);
+    // Keeps an unreadable stored text beside the preferences before anything replaces it.
+    void keepUnreadable(const QString& text);
     Deck& deckById(const QString& deckId);
     // Finds the deck (raising UnknownDeckError first), applies the edit, stamps updatedAt, saves.
     void editDeck(const QString& deckId, const std::function<void(Deck&)>& edit);
@@ -134,6 +148,7 @@ private:
     const bool m_isMac;
     platform::PrefsStore& m_prefs;
     CredentialCodec m_credentials;
+    std::unique_ptr<DocumentWriter> m_writer;
     ServicesFactory m_makeServices;
     std::unique_ptr<RoleServices> m_services;
 
@@ -143,6 +158,8 @@ private:
     PersistedState m_data;
     SessionState m_session;
 
+    QString m_notice;
+    bool m_credentialNoticeGiven = false;
     bool m_saveScheduled = false;
     int m_frameBuildDepth = 0;
     bool m_notifyAfterFrame = false;

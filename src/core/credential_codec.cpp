@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <functional>
 
@@ -14,18 +15,25 @@ namespace corvanta {
 namespace {
 
 const QString kTag = u"corvanta-protected:"_s;
+// Headers kept as a JSON object: the object's compact JSON, sealed, read back as the object.
+const QString kObjectTag = u"corvanta-protected-object:"_s;
 const QLatin1StringView kCredentialKeys[] = {"smartHomeToken"_L1, "headers"_L1};
 
-using ValueTransform = std::function<std::optional<QString>(const QString&)>;
+// The new value of a credential; an undefined value leaves the key out.
+using ValueTransform = std::function<QJsonValue(const QJsonValue&)>;
 
 // Applies the transform to the credential values of a configuration and of its macro steps.
-std::optional<QJsonObject> transformCredentials(QJsonObject config, const ValueTransform& transform) {
+QJsonObject transformCredentials(QJsonObject config, const ValueTransform& transform) {
     for (const QLatin1StringView key : kCredentialKeys) {
         const QJsonValue value = config.value(key);
-        if (!value.isString() || value.toString().isEmpty()) continue;
-        const auto replaced = transform(value.toString());
-        if (!replaced) return std::nullopt;
-        config.insert(key, *replaced);
+        const bool empty = (value.isString() && value.toString().isEmpty()) ||
+                           (value.isObject() && value.toObject().isEmpty());
+        if ((!value.isString() && !value.isObject()) || empty) continue;
+        const QJsonValue replaced = transform(value);
+        if (replaced.isUndefined())
+            config.remove(key);
+        else
+            config.insert(key, replaced);
     }
     const QJsonValue steps = config.value("actions"_L1);
     if (!steps.isArray()) return config;
@@ -35,10 +43,9 @@ std::optional<QJsonObject> transformCredentials(QJsonObject config, const ValueT
         QJsonObject step = transformedSteps.at(i).toObject();
         const QJsonValue stepConfig = step.value("config"_L1);
         if (!stepConfig.isObject()) continue;
-        const auto replaced = transformCredentials(stepConfig.toObject(), transform);
-        if (!replaced) return std::nullopt;
-        if (*replaced == stepConfig.toObject()) continue;
-        step.insert(u"config"_s, *replaced);
+        const QJsonObject replaced = transformCredentials(stepConfig.toObject(), transform);
+        if (replaced == stepConfig.toObject()) continue;
+        step.insert(u"config"_s, replaced);
         transformedSteps[i] = step;
         touched = true;
     }
@@ -49,14 +56,14 @@ std::optional<QJsonObject> transformCredentials(QJsonObject config, const ValueT
 }  // namespace
 
 bool CredentialCodec::isSealed(const QString& value) {
-    return value.startsWith(kTag);
+    return value.startsWith(kTag) || value.startsWith(kObjectTag);
 }
 
 std::optional<QString> CredentialCodec::sealText(const QString& value) {
-    if (value.isEmpty() || isSealed(value))
-        return value;  // sealed: kept from a value that could not be opened
+    if (value.isEmpty() || isSealed(value)) return value;  // sealed: kept from a value that could not be opened
     const auto sealed = m_protector.protect(value.toUtf8());
     if (!sealed) {
+        ++m_dropped;
         m_error = m_protector.errorText();
         return std::nullopt;
     }
@@ -64,7 +71,7 @@ std::optional<QString> CredentialCodec::sealText(const QString& value) {
 }
 
 QString CredentialCodec::openText(const QString& value) {
-    if (!isSealed(value)) return value;  // clear text from an older document
+    if (!value.startsWith(kTag)) return value;  // clear text from an older document
     const auto clear = m_protector.unprotect(QByteArray::fromBase64(value.mid(kTag.size()).toLatin1()));
     if (!clear) {
         qWarning().noquote() << u"Could not unprotect a stored credential: "_s + m_protector.errorText();
@@ -73,14 +80,39 @@ QString CredentialCodec::openText(const QString& value) {
     return QString::fromUtf8(*clear);
 }
 
-std::optional<QJsonObject> CredentialCodec::seal(const QJsonObject& config) {
-    return transformCredentials(config, [this](const QString& value) { return sealText(value); });
+QJsonObject CredentialCodec::seal(const QJsonObject& config) {
+    return transformCredentials(config, [this](const QJsonValue& value) -> QJsonValue {
+        if (value.isString() && isSealed(value.toString()))
+            return value;  // kept from a value that could not be opened
+        const bool object = value.isObject();
+        const QByteArray clear = object ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
+                                        : value.toString().toUtf8();
+        const auto sealed = m_protector.protect(clear);
+        if (!sealed) {
+            ++m_dropped;
+            m_error = m_protector.errorText();
+            return QJsonValue(QJsonValue::Undefined);
+        }
+        return QString((object ? kObjectTag : kTag) + QString::fromLatin1(sealed->toBase64()));
+    });
 }
 
 QJsonObject CredentialCodec::open(const QJsonObject& config) {
-    const auto opened = transformCredentials(
-        config, [this](const QString& value) -> std::optional<QString> { return openText(value); });
-    return opened.value_or(config);
+    return transformCredentials(config, [this](const QJsonValue& value) -> QJsonValue {
+        if (!value.isString() || !isSealed(value.toString()))
+            return value;  // clear text from an older document
+        const QString text = value.toString();
+        const bool object = text.startsWith(kObjectTag);
+        const qsizetype tagLength = object ? kObjectTag.size() : kTag.size();
+        const auto clear = m_protector.unprotect(QByteArray::fromBase64(text.mid(tagLength).toLatin1()));
+        if (!clear) {
+            qWarning().noquote() << u"Could not unprotect a stored credential: "_s + m_protector.errorText();
+            return value;
+        }
+        if (!object) return QString::fromUtf8(*clear);
+        const QJsonDocument document = QJsonDocument::fromJson(*clear);
+        return document.isObject() ? QJsonValue(document.object()) : value;
+    });
 }
 
 }  // namespace corvanta

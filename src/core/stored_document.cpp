@@ -1,8 +1,11 @@
 #include "stored_document.h"
 
 #include <QCborArray>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 #include "credential_codec.h"
 #include "json_fields.h"
@@ -16,77 +19,118 @@ namespace corvanta {
 
 namespace {
 
-// Runs one reading step; a failure names the step on a second line, which is all the trace the log
-// needs to find the broken part of a document.
-template <typename Step>
-void step(const char* what, Step&& run) {
-    try {
-        run();
-    } catch (const RecordError& error) {
-        throw RecordError(error.text() + u"\n    while reading "_s + QLatin1StringView(what));
-    }
-}
+// Reads the documented parts of a stored document, leaving out and logging what does not read.
+class LenientReader {
+public:
+    explicit LenientReader(CredentialCodec& credentials) : m_credentials(credentials) {}
 
-template <typename Record>
-QList<Record> readList(const QJsonArray& array, const char* what) {
-    QList<Record> records;
-    records.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (!element.isObject()) {
-            throw RecordError(u"an entry of "_s + QLatin1StringView(what) + u" must be an object, found "_s +
-                              json::typeName(element));
+    bool skippedAny() const { return m_skipped; }
+
+    void skip(const QString& what, const RecordError& error) {
+        qWarning().noquote() << u"Skipping corrupt "_s + what + u": "_s + error.text();
+        m_skipped = true;
+    }
+
+    // Runs one read; on failure logs it and leaves the value as it was.
+    template <typename Read>
+    void attempt(const QString& what, Read&& read) {
+        try {
+            read();
+        } catch (const RecordError& error) {
+            skip(what, error);
         }
-        records.append(Record::fromJson(element.toObject()));
     }
-    return records;
-}
 
-Deck openCredentials(Deck deck, CredentialCodec& credentials) {
-    for (Tile& tile : deck.tiles) tile.actionConfig = credentials.open(tile.actionConfig);
-    return deck;
-}
+    template <typename Record>
+    QList<Record> readList(const QJsonObject& document, QLatin1StringView key, const QString& what) {
+        QJsonArray array;
+        attempt(u"\""_s + key + u'"', [&] { array = json::optionalArray(document, key); });
+        QList<Record> records;
+        records.reserve(array.size());
+        for (const QJsonValue& element : array) {
+            attempt(what, [&] {
+                if (!element.isObject())
+                    throw RecordError(u"an entry must be an object, found "_s + json::typeName(element));
+                records.append(Record::fromJson(element.toObject()));
+            });
+        }
+        return records;
+    }
+
+    QList<Deck> readDecks(const QJsonObject& document) {
+        if (!document.value("decks"_L1).isArray()) {
+            skip(u"decks"_s, RecordError(u"\"decks\" must be a list, found "_s +
+                                         json::typeName(document.value("decks"_L1))));
+            return {};
+        }
+        QList<Deck> decks = readList<Deck>(document, "decks"_L1, u"deck"_s);
+        const QJsonArray stored = document.value("decks"_L1).toArray();
+        // Tiles that do not read are skipped (and logged) inside their deck; count them here.
+        for (const QJsonValue& element : stored) {
+            const QJsonValue tiles = element.toObject().value("tiles"_L1);
+            if (!tiles.isArray()) continue;
+            const QString id = element.toObject().value("id"_L1).toString();
+            const auto read =
+                std::find_if(decks.cbegin(), decks.cend(), [&](const Deck& d) { return d.id == id; });
+            if (read != decks.cend() && read->tiles.size() != tiles.toArray().size()) m_skipped = true;
+        }
+        for (Deck& deck : decks) {
+            for (Tile& tile : deck.tiles) tile.actionConfig = m_credentials.open(tile.actionConfig);
+        }
+        return decks;
+    }
+
+    Permissions readPermissions(const QJsonObject& document) {
+        Permissions permissions = Permissions::defaults();
+        attempt(u"permissions"_s, [&] {
+            const QJsonObject stored = json::optionalObject(document, "permissions"_L1);
+            for (auto it = stored.begin(); it != stored.end(); ++it) {
+                permissions.set(it.key(), permFromString(it.value().toString()));
+            }
+        });
+        return permissions;
+    }
+
+    // Each setting on its own, so one value of the wrong type costs only that setting.
+    Settings readSettings(const QJsonObject& document) {
+        QJsonObject stored;
+        attempt(u"settings"_s, [&] { stored = json::optionalObject(document, "settings"_L1); });
+        QJsonObject readable;
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            attempt(u"setting"_s, [&] {
+                Settings::fromJson(QJsonObject{{it.key(), it.value()}});
+                readable.insert(it.key(), it.value());
+            });
+        }
+        return Settings::fromJson(readable);
+    }
+
+private:
+    CredentialCodec& m_credentials;
+    bool m_skipped = false;
+};
 
 }  // namespace
 
-void readStoredDocument(const QString& text, PersistedState& state, CredentialCodec& credentials) {
-    QJsonObject document;
-    step("the document", [&] {
-        QJsonParseError error{};
-        const QJsonDocument parsed = QJsonDocument::fromJson(text.toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError) throw RecordError(u"not JSON: "_s + error.errorString());
-        if (!parsed.isObject()) throw RecordError(u"the document is not a JSON object"_s);
-        document = parsed.object();
+DocumentRead readStoredDocument(const QString& text, PersistedState& state, CredentialCodec& credentials) {
+    QJsonParseError error{};
+    const QJsonDocument parsed = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError) throw RecordError(u"not JSON: "_s + error.errorString());
+    if (!parsed.isObject()) throw RecordError(u"the document is not a JSON object"_s);
+    const QJsonObject document = parsed.object();
+
+    LenientReader reader(credentials);
+    state.decks = reader.readDecks(document);
+    state.activeDeckId = state.decks.isEmpty() ? QString() : state.decks.first().id;
+    reader.attempt(u"activeDeckId"_s, [&] {
+        state.activeDeckId = json::optionalText(document, "activeDeckId"_L1, state.activeDeckId);
     });
-    step("\"decks\"", [&] {
-        const QJsonValue decks = document.value("decks"_L1);
-        if (!decks.isArray())
-            throw RecordError(u"\"decks\" must be a list, found "_s + json::typeName(decks));
-        QList<Deck> read = readList<Deck>(decks.toArray(), "\"decks\"");
-        for (Deck& deck : read) deck = openCredentials(std::move(deck), credentials);
-        state.decks = std::move(read);
-    });
-    step("\"activeDeckId\"", [&] {
-        const QString fallback = state.decks.isEmpty() ? QString() : state.decks.first().id;
-        state.activeDeckId = json::optionalText(document, "activeDeckId"_L1, fallback);
-    });
-    step("\"devices\"", [&] {
-        state.devices = readList<Device>(json::optionalArray(document, "devices"_L1), "\"devices\"");
-    });
-    step("\"activity\"", [&] {
-        state.activity = readList<ActionResult>(json::optionalArray(document, "activity"_L1), "\"activity\"");
-    });
-    step("\"permissions\"", [&] {
-        Permissions permissions = Permissions::defaults();
-        const QJsonObject stored = json::optionalObject(document, "permissions"_L1);
-        for (auto it = stored.begin(); it != stored.end(); ++it) {
-            permissions.set(it.key(), permFromString(it.value().toString()));
-        }
-        state.permissions = std::move(permissions);
-    });
-    step("\"settings\"", [&] {
-        state.settings = Settings::fromJson(json::optionalObject(document, "settings"_L1));
-        state.settings.giphyApiKey = credentials.openText(state.settings.giphyApiKey);
-    });
+    state.devices = reader.readList<Device>(document, "devices"_L1, u"device"_s);
+    state.activity = reader.readList<ActionResult>(document, "activity"_L1, u"activity entry"_s);
+    state.permissions = reader.readPermissions(document);
+    state.settings = reader.readSettings(document);
+    state.settings.giphyApiKey = credentials.openText(state.settings.giphyApiKey);
+    return reader.skippedAny() ? DocumentRead::partial : DocumentRead::complete;
 }
 
 QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& credentials) {
@@ -94,9 +138,7 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     for (const Deck& deck : state.decks) {
         Deck stored = deck;
         for (Tile& tile : stored.tiles) {
-            const auto sealed = credentials.seal(tile.actionConfig);
-            if (!sealed) throw RecordError(u"could not protect a credential: "_s + credentials.errorText());
-            tile.actionConfig = *sealed;
+            tile.actionConfig = credentials.seal(tile.actionConfig);
         }
         decks.append(stored.toJson());
     }
@@ -115,9 +157,8 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     document.insert(u"activity"_s, activity);
     document.insert(u"permissions"_s, state.permissions.toJson());
     Settings settings = state.settings;
-    const auto sealedKey = credentials.sealText(settings.giphyApiKey);
-    if (!sealedKey) throw RecordError(u"could not protect a credential: "_s + credentials.errorText());
-    settings.giphyApiKey = *sealedKey;
+    // A key that cannot be protected is left out, like the tiles' credentials: the rest still saves.
+    settings.giphyApiKey = credentials.sealText(settings.giphyApiKey).value_or(QString());
     document.insert(u"settings"_s, settings.toJson());
     return toJsonText(document);
 }

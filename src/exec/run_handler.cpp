@@ -130,8 +130,7 @@ ActionResult RunHandler::logResult(const Tile& tile, const QString& status, cons
     entry.message = message;
     entry.startedAt = now;
     entry.completedAt = now;
-    m_store.prependActivity(entry);
-    m_store.changed();
+    m_store.logActivity(entry);
     return entry;
 }
 

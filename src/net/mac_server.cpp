@@ -95,7 +95,9 @@ void MacServer::acceptTcp() {
 
 void MacServer::onHead(QTcpSocket* socket, const HttpHead& head) {
     if (!head.isWebSocketUpgrade()) {
-        m_heads->reply(socket, "200 OK", "Corvanta companion is running.");
+        // A HEAD answer carries no body; a client would read it as the start of the next answer.
+        m_heads->reply(socket, "200 OK",
+                       head.method() == "HEAD" ? QByteArray() : "Corvanta companion is running.");
         return;
     }
     // A web page's script may reach this port too; browsers always name their origin, phones do not.
@@ -251,12 +253,16 @@ void MacServer::sendTo(ConnectionId connection, const QString& text) {
 void MacServer::drop(ConnectionId id, bool report) {
     Client* client = find(id);
     if (!client) return;
+    const bool wasPaired = client->paired;
     m_byId.remove(id);
     disconnect(client->socket, nullptr, this, nullptr);
     client->idle->stop();
     client->socket->deleteLater();
     std::erase_if(m_clients, [id](const auto& c) { return c->id == id; });
-    if (report && !m_stopping && m_clients.empty() && m_callbacks.onConnectionChanged) {
+    // Only paired phones make the computer "connected": the last of them leaving ends that, and an
+    // unpaired connection that stays open does not keep it up.
+    const bool lastPairedLeft = wasPaired && pairedCount() == 0;
+    if (report && !m_stopping && (lastPairedLeft || m_clients.empty()) && m_callbacks.onConnectionChanged) {
         m_callbacks.onConnectionChanged(false, std::nullopt);
     }
 }

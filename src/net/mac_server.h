@@ -63,7 +63,8 @@ public:
     // Filled by the owner. Coroutine callbacks should return the task of a member function rather
     // than be coroutine lambdas themselves, whose captures would die with the std::function.
     struct Callbacks {
-        // Every connection closed (false, none), or a phone paired (true, its name).
+        // No paired connection is left (false, none): the last paired one closed, or the last
+        // connection of any kind; or a phone paired (true, its name).
         std::function<void(bool connected, const std::optional<QString>& deviceName)> onConnectionChanged;
         std::function<PairOutcome(const QString& code, const QJsonObject& device)> onPair;
         std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile)> onRun;

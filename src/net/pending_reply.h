@@ -19,6 +19,8 @@ class PendingReply {
 public:
     PendingReply() : m_timer(new QTimer) {
         m_timer->setSingleShot(true);
+        // A coarse timer may end a 12-second wait more than half a second early or late.
+        m_timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { wake(); });
     }
     ~PendingReply() {
@@ -36,6 +38,8 @@ public:
         m_value = std::move(value);
         wake();
     }
+
+    Qt::TimerType timerType() const { return m_timer->timerType(); }
 
     // co_await reply.wait(limit): the answer, or none when the limit passed first.
     auto wait(std::chrono::milliseconds limit) { return Awaiter{this, limit}; }

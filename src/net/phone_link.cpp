@@ -107,6 +107,7 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     }
     m_store.session().macName = answer.macName;
     if (answer.macAddress) m_store.session().macAddress = answer.macAddress;
+    m_pairedHost = host;
     Device mac;
     mac.id = uid(u"dev"_s);
     mac.name = answer.macName;
@@ -137,7 +138,7 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
     // A later run of the same tile shows its own state; this one only leaves its activity entry.
     if (m_tileRuns.value(tile.id) != run) co_return answer;
     setTile(tile.id, answer.status == u"success"_s ? u"success"_s : u"failed"_s);
-    QTimer::singleShot(kRunStateResetMs, this, [this, tileId = tile.id, run] {
+    QTimer::singleShot(kRunStateResetMs, Qt::PreciseTimer, this, [this, tileId = tile.id, run] {
         if (m_tileRuns.value(tileId) != run) return;
         m_tileRuns.remove(tileId);
         setTile(tileId, u"default"_s);
@@ -150,7 +151,11 @@ QCoro::Task<> PhoneLink::reconnectPhone() {
     if (!m_store.session().foundMac) co_return;
     m_store.session().connectionState = u"reconnecting"_s;
     m_store.notifyListeners();
-    co_await QCoro::sleepFor(std::chrono::milliseconds(kReconnectWaitMs));
+    QTimer wait;  // precise: a coarse timer may be off by a twentieth of its interval
+    wait.setTimerType(Qt::PreciseTimer);
+    wait.setSingleShot(true);
+    wait.start(kReconnectWaitMs);
+    co_await wait;
     if (alive.expired()) co_return;
     // An open connection whose pairing failed is not a link: the computer ignores its requests.
     m_store.session().connectionState = m_client && m_client->isPaired() ? kConnected : u"notPaired"_s;
@@ -210,8 +215,7 @@ void PhoneLink::logResultLocal(const Tile& tile, const QString& status, const QS
     entry.status = status;
     entry.message = message;
     entry.startedAt = entry.completedAt = now;
-    m_store.prependActivity(entry);
-    m_store.changed();
+    m_store.logActivity(entry);
 }
 
 void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeckId) {
@@ -262,6 +266,14 @@ void PhoneLink::onLiveData(const QMap<QString, QString>& values) {
 }
 
 void PhoneLink::onFound(const FoundMac& mac) {
+    const QList<Device>& devices = m_store.devices();
+    const auto paired = std::find_if(devices.cbegin(), devices.cend(),
+                                     [](const Device& device) { return device.platform == u"mac"_s; });
+    if (paired != devices.cend()) {
+        const bool fromPaired = m_pairedHost ? mac.host == *m_pairedHost : mac.name == paired->name;
+        if (!fromPaired) return;
+        m_pairedHost = mac.host;
+    }
     m_store.session().foundMac = mac;
     m_store.session().macName = mac.name;
     m_store.notifyListeners();

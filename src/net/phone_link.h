@@ -91,6 +91,8 @@ private:
     void onForceDeck(const QString& deckId);
     void onHello(const QString& name, const std::optional<QString>& macAddress);
     void onLiveData(const QMap<QString, QString>& values);
+    // While a computer is paired, only its beacons count: another computer on the network must not
+    // rename it or become the address a reconnect goes to.
     void onFound(const FoundMac& mac);
 
     AppStore& m_store;
@@ -98,6 +100,9 @@ private:
     std::unique_ptr<PhoneClient> m_client;
     std::unique_ptr<DiscoveryBrowser> m_browser;
     quint64 m_pairingAttempt = 0;
+    // The address the paired computer was last reached or heard at; none after a restart until its
+    // beacon (recognised by its name) is heard.
+    std::optional<QString> m_pairedHost;
     // The newest run of each tile; only it may change the tile's run state.
     QHash<QString, quint64> m_tileRuns;
     quint64 m_runCount = 0;

@@ -22,6 +22,11 @@ public:
     virtual bool writeString(const QString& key, const QString& value) = 0;
     virtual bool writeBool(const QString& key, bool value) = 0;
     virtual bool writeInt(const QString& key, qint64 value) = 0;
+
+    // Keeps `text` in a new file beside the preferences whose name carries the date and time, for a
+    // stored value that could not be read and is about to be replaced. Returns the file's path, or
+    // none when it could not be written.
+    virtual std::optional<QString> keepCopy(const QString& text) = 0;
 };
 
 }  // namespace corvanta::platform

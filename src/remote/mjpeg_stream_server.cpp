@@ -15,7 +15,7 @@ MjpegStreamServer::MjpegStreamServer(AccessCheck mayWatch, Limits limits, QObjec
       m_tcp(new QTcpServer(this)),
       m_heads(new net::RequestHeadReader(
           {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads},
-          [this](QTcpSocket* socket, const net::HttpHead&) { onHead(socket); }, this)) {
+          [this](QTcpSocket* socket, const net::HttpHead& head) { onHead(socket, head); }, this)) {
     connect(m_tcp, &QTcpServer::pendingConnectionAvailable, this, &MjpegStreamServer::accept);
 }
 
@@ -42,14 +42,21 @@ void MjpegStreamServer::accept() {
     }
 }
 
-// Whatever the method and path, a request from a peer that may watch becomes a viewer.
-void MjpegStreamServer::onHead(QTcpSocket* socket) {
+// Whatever the method and path, a request from a peer that may watch becomes a viewer; a HEAD
+// request gets the stream's head only.
+void MjpegStreamServer::onHead(QTcpSocket* socket, const net::HttpHead& head) {
     if (!m_mayWatch || !m_mayWatch(socket->peerAddress())) {
         m_heads->reply(socket, "403 Forbidden");
         return;
     }
     m_heads->release(socket);
     socket->readAll();
+    if (head.method() == "HEAD") {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(StreamViewer::responseHead());
+        socket->disconnectFromHost();
+        return;
+    }
     auto* viewer = new StreamViewer(socket, m_limits.maxQueuedFrames, this);
     m_viewers.append(viewer);
     connect(viewer, &StreamViewer::closed, this, [this, viewer] { m_viewers.removeOne(viewer); });

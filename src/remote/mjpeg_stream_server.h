@@ -12,8 +12,9 @@ class QTcpServer;
 class QTcpSocket;
 
 namespace corvanta::net {
+class HttpHead;
 class RequestHeadReader;
-}
+}  // namespace corvanta::net
 
 namespace corvanta::remote {
 
@@ -55,7 +56,7 @@ public:
 
 private:
     void accept();
-    void onHead(QTcpSocket* socket);
+    void onHead(QTcpSocket* socket, const net::HttpHead& head);
 
     AccessCheck m_mayWatch;
     Limits m_limits;

@@ -9,6 +9,7 @@
 #include "remote/capture_scripts.h"
 #include "support/companion_fixture.h"
 #include "support/remote_stream_client.h"
+#include "support/ws_peer.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -101,6 +102,27 @@ private slots:
                                              {u"toggleCamera"_s, u"true"_s},
                                              {u"toggleRecording"_s, u"false"_s}}));
         QCOMPARE(f.computer->activeDeckId(), boundDeck);
+    }
+
+    // The foreground queries run for paired phones only; a connection that never paired (anyone on
+    // the network can open one) starts no PowerShell.
+    void pollWaitsForAPairedPhone() {
+        CompanionFixture f;
+        QVERIFY(f.startComputer());
+        WsPeer stranger;
+        QVERIFY(stranger.open(f.services->host().server()->port()) && stranger.waitForCount(1));
+        const auto foregroundQueries = [&f] {
+            return std::count_if(f.processes.calls.cbegin(), f.processes.calls.cend(), [](const auto& call) {
+                return call.arguments.value(3) == exec::ForegroundWatcher::kForegroundAppScript;
+            });
+        };
+        QTest::qWait(300);  // six poll intervals
+        QCOMPARE(foregroundQueries(), 0);
+        QCOMPARE(f.computer->connectionState(), u"notPaired"_s);
+
+        f.phone.start();
+        QVERIFY(f.pair());
+        QTRY_VERIFY(foregroundQueries() > 0);
     }
 
     void iconsComeFromTheComputerInBothRoles() {

@@ -28,11 +28,12 @@ struct Launch {
     QTemporaryDir home;
     QProcess process;
 
-    void start(const char* binary) {
+    void start(const char* binary, const QString& homePath = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, home.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
-        env.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
+        const QString homeFolder = homePath.isEmpty() ? home.path() : homePath;
+        env.insert(u"HOME"_s, homeFolder);
+        env.insert(u"XDG_CONFIG_HOME"_s, homeFolder + u"/config"_s);
+        env.insert(u"XDG_DATA_HOME"_s, homeFolder + u"/data"_s);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"COMPUTERNAME"_s, u"BENCH-RIG-01"_s);
         process.setProcessEnvironment(env);
@@ -41,8 +42,8 @@ struct Launch {
         process.start(u"unshare"_s, {*namespaceFlag(), u"--"_s, QString::fromLocal8Bit(binary)});
     }
     QString config(const QString& relative) const { return home.path() + u"/config/"_s + relative; }
-    QString stateFileText() const {
-        QFile file(config(u"Corvanta/corvanta.ini"_s));
+    QString stateFileText(const QString& name = u"corvanta.ini"_s) const {
+        QFile file(config(u"Corvanta/"_s + name));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
@@ -87,16 +88,51 @@ private slots:
         QVERIFY2(log.contains(u"Start-at-login registration is not fully configured: "_s), qPrintable(log));
     }
 
-    void phoneRoleOpensLinksButDoesNotStartAtLogin() {
+    // The phone role opens pairing links and keeps a file of its own, so it never overwrites the
+    // companion's decks; it does not start at login.
+    void phoneRoleOpensLinksAndKeepsItsOwnFile() {
         Launch launch;
         launch.start(CORVANTA_PHONE_BINARY);
-        QTRY_VERIFY_WITH_TIMEOUT(launch.stateFileText().contains(u"corvanta.v1"_s), 20000);
+        const QString phoneFile = u"corvanta-phone.ini"_s;
+        QTRY_VERIFY_WITH_TIMEOUT(launch.stateFileText(phoneFile).contains(u"corvanta.v1"_s), 20000);
         QVERIFY(!QFile::exists(launch.config(u"autostart/Corvanta.desktop"_s)));
         QVERIFY(QFile::exists(launch.home.path() + u"/data/applications/corvanta-phone-links.desktop"_s));
-        QVERIFY(launch.stateFileText().contains(u"My Mac"_s));
+        QVERIFY(launch.stateFileText(phoneFile).contains(u"My Mac"_s));
+        QVERIFY(!QFile::exists(launch.config(u"Corvanta/corvanta.ini"_s)));
         ::kill(static_cast<pid_t>(launch.process.processId()), SIGTERM);
         QVERIFY(launch.process.waitForFinished(10000));
         QCOMPARE(launch.process.exitCode(), 0);
+    }
+
+    // A second companion of the same user does not start: it says so and brings the first forward.
+    void secondCompanionShowsTheFirstAndLeaves() {
+        Launch first;
+        first.start(CORVANTA_COMPANION_BINARY);
+        QTRY_VERIFY_WITH_TIMEOUT(first.stateFileText().contains(u"corvanta.v1"_s), 20000);
+
+        Launch second;
+        second.start(CORVANTA_COMPANION_BINARY, first.home.path());
+        QVERIFY(second.process.waitForFinished(20000));
+        QCOMPARE(second.process.exitCode(), 0);
+        const QString secondLog = QString::fromUtf8(second.process.readAllStandardError());
+        QVERIFY2(secondLog.contains(u"Corvanta is already running for this user: showing its window"_s),
+                 qPrintable(secondLog));
+        QCOMPARE(first.process.state(), QProcess::Running);
+
+        ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+        QVERIFY(first.process.waitForFinished(10000));
+        QCOMPARE(first.process.exitCode(), 0);
+        const QString firstLog = QString::fromUtf8(first.process.readAllStandardError());
+        QVERIFY2(firstLog.contains(u"Another start asked for the window: showing it"_s),
+                 qPrintable(firstLog));
+
+        // Once the first has left, a new start runs.
+        Launch third;
+        third.start(CORVANTA_COMPANION_BINARY, first.home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(third.process.readAllStandardError().contains("Host server listening"),
+                                 20000);
+        ::kill(static_cast<pid_t>(third.process.processId()), SIGTERM);
+        QVERIFY(third.process.waitForFinished(10000));
     }
 };
 

@@ -119,47 +119,110 @@ private slots:
         QCOMPARE(phone.start(false).settings().macName, u"My Mac"_s);
     }
 
-    void unreadableDocumentsAreRepaired_data() {
+    void unreadableDocumentsAreKeptAndRepaired_data() {
         QTest::addColumn<QByteArray>("document");
         QTest::newRow("not JSON") << QByteArray("{decks:");
         QTest::newRow("a list") << QByteArray("[]");
-        QTest::newRow("decks an object") << QByteArray(R"({"decks":{}})");
-        QTest::newRow("decks missing") << QByteArray(R"({"devices":[]})");
-        QTest::newRow("second device without id")
-            << documentWith(R"(,"devices":[{"id":"dev_1","name":"P"},{"name":"Q"}])");
-        QTest::newRow("settings with a wrong type") << documentWith(R"(,"settings":{"soundFeedback":"yes"})");
     }
-    void unreadableDocumentsAreRepaired() {
+    void unreadableDocumentsAreKeptAndRepaired() {
         QFETCH(QByteArray, document);
         Fixture f;
         f.storeDocument(document);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error loading prefs: .+\n    while reading "_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error loading prefs: "_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^Kept the stored document as it was in /prefs/"_s));
         AppStore& store = f.start();
         QCOMPARE(deckNames(store), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
         QCOMPARE(store.activeDeckId(), store.decks().first().id);
         QCOMPARE(store.permissions(), Permissions::defaults());
         QCOMPARE(store.settings(), Settings());
         QCOMPARE(f.prefs.writeCount, 0);  // nothing is saved until the next change
+        // The text is kept before anything can replace it.
+        QCOMPARE(f.prefs.copies, QStringList{QString::fromUtf8(document)});
 
         store.renameDeck(store.decks().first().id, u"Mine"_s);
         store.flushPendingSave();
-        QCOMPARE(f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
-                 u"Mine"_s);
+        QCOMPARE(
+            f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
+            u"Mine"_s);
     }
 
-    void fieldsReadBeforeAFailureKeepTheirValues() {
+    // One broken record costs that record only: everything that reads is kept, and the document as it
+    // was is kept beside the preferences before the first save replaces it.
+    void readablePartsOfADamagedDocumentSurvive_data() {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("decks");
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<int>("activity");
+        QTest::addColumn<QString>("skipped");
+        const QStringList abc{u"A"_s, u"B"_s, u"C"_s};
+        const QStringList starter{u"Creator"_s, u"Developer"_s, u"Meetings"_s};
+        const QByteArray twoDevices = R"(,"devices":[{"id":"dev_1","name":"P"},{"name":"Q"}])";
+        const QByteArray oneEntry = R"(,"activity":[{"id":"res_1","status":"success"},{"status":"x"}])";
+        QTest::newRow("second device without id") << documentWith(twoDevices) << abc << 1 << 0 << u"device"_s;
+        QTest::newRow("activity entry without id")
+            << documentWith(oneEntry) << abc << 0 << 1 << u"activity entry"_s;
+        QTest::newRow("deck without id")
+            << QByteArray(R"({"decks":[{"name":"X","icon":"i"},{"id":"b","name":"B","icon":"i"}],)"
+                          R"("devices":[{"id":"dev_1","name":"P"}]})")
+            << QStringList{u"B"_s} << 1 << 0 << u"deck"_s;
+        QTest::newRow("decks an object")
+            << QByteArray(R"({"decks":{},"devices":[{"id":"dev_1","name":"P"}]})") << starter << 1 << 0
+            << u"decks"_s;
+        QTest::newRow("broken tile")
+            << documentWith(R"(,"activeDeckId":"deck_a")").replace(R"("label":"Two",)", R"("label":2,)")
+            << abc << 0 << 0 << u"tile"_s;
+    }
+    void readablePartsOfADamagedDocumentSurvive() {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, decks);
+        QFETCH(int, devices);
+        QFETCH(int, activity);
+        QFETCH(QString, skipped);
         Fixture f;
-        f.storeDocument(documentWith(R"(,"devices":[{"id":"dev_1","name":"Pixel"}],"activity":[{"id":"res_1"}])"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error loading prefs: "_s));
+        f.storeDocument(document);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Skipping corrupt "_s + skipped + u": "_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Kept the stored document as it was in "_s));
         AppStore& store = f.start();
-        QCOMPARE(store.devices().size(), 1);  // read before the broken activity
-        QVERIFY(store.activity().isEmpty());
-        QCOMPARE(store.decks().first().name, u"Creator"_s);
+        QCOMPARE(deckNames(store), decks);
+        QCOMPARE(store.devices().size(), devices);
+        QCOMPARE(store.activity().size(), activity);
+        QCOMPARE(f.prefs.copies, QStringList{QString::fromUtf8(document)});
+
+        store.renameDeck(store.decks().last().id, u"Renamed"_s);
+        store.flushPendingSave();
+        const QJsonObject saved = f.storedDocument();
+        QCOMPARE(saved.value("decks"_L1).toArray().size(), decks.size());
+        QCOMPARE(saved.value("devices"_L1).toArray().size(), devices);
+    }
+
+    void oneBadSettingCostsOnlyThatSetting() {
+        Fixture f;
+        const QByteArray settings =
+            R"({"phoneName":"Desk phone","soundFeedback":"yes","hapticFeedback":false})";
+        f.storeDocument(documentWith(R"(,"settings":)" + settings + R"(,"permissions":{"shell":"allowed"})"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"^Skipping corrupt setting: \"soundFeedback\""_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Kept the stored document"_s));
+        AppStore& store = f.start();
+        QCOMPARE(store.settings().phoneName, u"Desk phone"_s);
+        QCOMPARE(store.settings().soundFeedback, Settings().soundFeedback);
+        QCOMPARE(store.settings().hapticFeedback, false);
+        QCOMPARE(store.permissions().status(u"shell"_s), PermStatus::allowed);
+        QCOMPARE(deckNames(store), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    }
+
+    void aCompleteDocumentIsNotCopied() {
+        Fixture f;
+        f.storeDocument(documentWith({}));
+        f.start();
+        QVERIFY(f.prefs.copies.isEmpty());
     }
 
     void emptyDeckListLoadsStarterDecks() {
         Fixture f;
-        f.storeDocument(R"({"decks":[],"activeDeckId":"gone","permissions":{"shell":"allowed","custom":"denied"}})");
+        f.storeDocument(
+            R"({"decks":[],"activeDeckId":"gone","permissions":{"shell":"allowed","custom":"denied"}})");
         AppStore& store = f.start();
         QCOMPARE(deckNames(store), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
         QCOMPARE(store.activeDeckId(), store.decks().first().id);
@@ -172,12 +235,11 @@ private slots:
     void olderNamesAreMigratedAndSavedAtOnce() {
         qputenv("COMPUTERNAME", "STUDIO-PC");
         Fixture f;
-        f.storeDocument(documentWith(
-            R"(,"settings":{"phoneName":"My iPhone","macName":"Mac"},"devices":[)"
-            R"({"id":"d1","name":"iPhone","platform":"iphone","model":"iPhone 12"},)"
-            R"({"id":"d2","name":"Zarvos Phone","platform":"android"},)"
-            R"({"id":"d3","name":"My iPhone","platform":"phone"},)"
-            R"({"id":"d4","name":"Mac","platform":"mac","macAddress":"aa:bb"}])"));
+        f.storeDocument(documentWith(R"(,"settings":{"phoneName":"My iPhone","macName":"Mac"},"devices":[)"
+                                     R"({"id":"d1","name":"iPhone","platform":"iphone","model":"iPhone 12"},)"
+                                     R"({"id":"d2","name":"Zarvos Phone","platform":"android"},)"
+                                     R"({"id":"d3","name":"My iPhone","platform":"phone"},)"
+                                     R"({"id":"d4","name":"Mac","platform":"mac","macAddress":"aa:bb"}])"));
         AppStore& store = f.start(true);
         qunsetenv("COMPUTERNAME");
         QCOMPARE(f.prefs.writeCount, 1);
@@ -289,8 +351,9 @@ private slots:
         for (int i = 0; i < 100; ++i) store.renameDeck(deckId, u"Name %1"_s.arg(i));
         QCOMPARE(f.prefs.writeCount, writesBefore);
         QTRY_COMPARE(f.prefs.writeCount, writesBefore + 1);
-        QCOMPARE(f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
-                 u"Name 99"_s);
+        QCOMPARE(
+            f.storedDocument().value("decks"_L1).toArray().first().toObject().value("name"_L1).toString(),
+            u"Name 99"_s);
     }
 
     void failedSaveKeepsMemoryAndOldDocument() {
@@ -308,7 +371,8 @@ private slots:
     void activityKeepsTheNewestSixty() {
         Fixture f;
         AppStore& store = f.start();
-        for (int i = 0; i < 61; ++i) store.prependActivity({.id = u"res_%1"_s.arg(i), .status = u"success"_s});
+        for (int i = 0; i < 61; ++i)
+            store.prependActivity({.id = u"res_%1"_s.arg(i), .status = u"success"_s});
         QCOMPARE(store.activity().size(), 60);
         QCOMPARE(store.activity().first().id, u"res_60"_s);
         QCOMPARE(store.activity().last().id, u"res_1"_s);
@@ -319,8 +383,9 @@ private slots:
 
     void credentialsAreProtectedAtRestAndReadBack() {
         Fixture f;
-        const QJsonObject webhookStep{{u"type"_s, u"webhook"_s},
-                                      {u"config"_s, QJsonObject{{u"headers"_s, u"{'Authorization':'Bearer s3cret'}"_s}}}};
+        const QJsonObject webhookStep{
+            {u"type"_s, u"webhook"_s},
+            {u"config"_s, QJsonObject{{u"headers"_s, u"{'Authorization':'Bearer s3cret'}"_s}}}};
         f.storeDocument(R"({"decks":[{"id":"d","name":"D","icon":"home","tiles":[)"
                         R"({"id":"ha","label":"Lamp","icon":"home","color":"amber","actionType":"smartHome",)"
                         R"("actionConfig":{"smartHomeToken":"clear-token","smartHomeEntity":"light.desk"}},)"
@@ -331,7 +396,8 @@ private slots:
         AppStore& store = f.start();
         QCOMPARE(store.settings().giphyApiKey, u"ClearGifKey0123456789abcdefABCDEF"_s);
         // Clear text from an older document reads as it is.
-        QCOMPARE(store.decks()[0].tiles[0].actionConfig.value("smartHomeToken"_L1).toString(), u"clear-token"_s);
+        QCOMPARE(store.decks()[0].tiles[0].actionConfig.value("smartHomeToken"_L1).toString(),
+                 u"clear-token"_s);
 
         store.changed();
         store.flushPendingSave();
@@ -347,12 +413,81 @@ private slots:
         QCOMPARE(again.decks(), store.decks());
         QCOMPARE(again.settings(), store.settings());
 
-        // When protection is impossible nothing is written rather than the clear text.
+        // When protection is impossible the credential is left out, never written in the clear, and
+        // everything else is still saved; the user hears of it once.
         f.secrets.failProtect = true;
-        store.changed();
+        QSignalSpy notified(&store, &AppStore::stateChanged);
+        store.renameDeck(store.decks().first().id, u"Edited"_s);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving prefs: could not protect"_s));
         store.flushPendingSave();
-        QCOMPARE(*f.prefs.readString(kKey), saved);
+        const QString withoutCredentials = *f.prefs.readString(kKey);
+        QVERIFY(withoutCredentials.contains(u"Edited"_s));
+        QVERIFY(withoutCredentials.contains(u"light.desk"_s));
+        QVERIFY(!withoutCredentials.contains(u"clear-token"_s));
+        QVERIFY(!withoutCredentials.contains(u"smartHomeToken"_s));
+        QVERIFY(!withoutCredentials.contains(u"s3cret"_s));
+        QVERIFY(store.notice().contains(u"could not be stored safely"_s));
+        QVERIFY(notified.count() >= 2);
+        // The credential stays in memory for this session.
+        QCOMPARE(store.decks()[0].tiles[0].actionConfig.value("smartHomeToken"_L1).toString(),
+                 u"clear-token"_s);
+
+        store.dismissNotice();
+        QVERIFY(store.notice().isEmpty());
+        store.renameDeck(store.decks().first().id, u"Again"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^Error saving prefs: could not protect"_s));
+        store.flushPendingSave();
+        QVERIFY(store.notice().isEmpty());  // told once
+        QVERIFY(f.prefs.readString(kKey)->contains(u"Again"_s));
+    }
+
+    void webhookHeadersKeptAsAnObjectAreProtected() {
+        Fixture f;
+        f.storeDocument(R"({"decks":[{"id":"d","name":"D","icon":"home","tiles":[)"
+                        R"({"id":"w","label":"Hook","icon":"link","color":"teal","actionType":"webhook",)"
+                        R"("actionConfig":{"url":"x","headers":{"Authorization":"Bearer s3cret"}}}]}]})");
+        AppStore& store = f.start();
+        store.changed();
+        store.flushPendingSave();
+        const QString saved = *f.prefs.readString(kKey);
+        QVERIFY(!saved.contains(u"s3cret"_s));
+        QVERIFY(!saved.contains(u"Authorization"_s));
+
+        Fixture reopened;
+        reopened.storeDocument(saved.toUtf8());
+        const QJsonValue headers = reopened.start().decks()[0].tiles[0].actionConfig.value("headers"_L1);
+        QCOMPARE(headers, QJsonValue(QJsonObject{{u"Authorization"_s, u"Bearer s3cret"_s}}));
+    }
+
+    void activityTextsAreCut() {
+        Fixture f;
+        AppStore& store = f.start();
+        const QString huge(100000, u'x');
+        QString withPair = QString(kActivityTextLimit - 2, u'y') + QChar(0xD83D) + QChar(0xDE00) + u"zzz"_s;
+        store.logActivity({.id = u"res_1"_s, .tileLabel = huge, .status = u"failed"_s, .message = withPair});
+        const ActionResult& stored = store.activity().first();
+        QCOMPARE(stored.tileLabel.size(), kActivityTextLimit);
+        QVERIFY(stored.tileLabel.endsWith(u'\u2026'));
+        QVERIFY(stored.message.size() <= kActivityTextLimit);
+        QVERIFY(!stored.message.at(stored.message.size() - 2).isHighSurrogate());  // no half character
+        store.flushPendingSave();
+        QVERIFY(f.prefs.readString(kKey)->size() < 20000);
+        // Short texts stay as they are.
+        store.logActivity(
+            {.id = u"res_2"_s, .tileLabel = u"Lamp"_s, .status = u"success"_s, .message = u"On"_s});
+        QCOMPARE(store.activity().first().tileLabel, u"Lamp"_s);
+        QCOMPARE(store.activity().first().message, u"On"_s);
+    }
+
+    // The document is encoded and written beside the event loop, which only copies the state.
+    void savesAreWrittenOffTheEventLoop() {
+        Fixture f;
+        AppStore& store = f.start();
+        store.renameDeck(store.decks().first().id, u"Elsewhere"_s);
+        store.flushPendingSave();
+        QVERIFY(f.prefs.lastWriteThread != nullptr);
+        QVERIFY(f.prefs.lastWriteThread != QThread::currentThread());
+        QVERIFY(f.prefs.readString(kKey)->contains(u"Elsewhere"_s));
     }
 
     void documentKeysInOrder() {
@@ -366,9 +501,10 @@ private slots:
             QVERIFY2(at > last, key);
             last = at;
         }
-        QVERIFY(text.contains(R"("permissions":{"openApp":"allowed","openUrl":"allowed","shortcut":"allowed",)"
-                              R"("shell":"ask","snippet":"allowed","media":"allowed","microphone":"ask",)"
-                              R"("camera":"ask","meeting":"allowed"})"));
+        QVERIFY(
+            text.contains(R"("permissions":{"openApp":"allowed","openUrl":"allowed","shortcut":"allowed",)"
+                          R"("shell":"ask","snippet":"allowed","media":"allowed","microphone":"ask",)"
+                          R"("camera":"ask","meeting":"allowed"})"));
         Q_UNUSED(store);
     }
 

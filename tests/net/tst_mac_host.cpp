@@ -200,8 +200,12 @@ private slots:
         first->close();
         QTRY_COMPARE(f.host->server()->connectionCount(), 1);
         QCOMPARE(store.connectionState(), u"connected"_s);
+        // A connection that never paired does not keep the computer "connected".
+        auto stranger = f.connect();
+        QVERIFY(stranger);
         second->close();
         QTRY_COMPARE(store.connectionState(), u"offline"_s);
+        QCOMPARE(f.host->server()->connectionCount(), 1);
         QVERIFY(notified.count() >= 1);
     }
 

@@ -181,6 +181,15 @@ private slots:
         QCOMPARE(f.server->connectionCount(), 0);
     }
 
+    void headRequestsGetNoBody() {
+        Fixture f;
+        QVERIFY(f.port);
+        const QByteArray response = rawExchange(f.port, "HEAD / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY2(response.startsWith("HTTP/1.1 200 OK\r\n"), response.constData());
+        QVERIFY2(response.endsWith("\r\n\r\n"), response.constData());
+        QVERIFY(!response.contains("Corvanta companion is running."));
+    }
+
     void refusedRequests_data() {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("status");

@@ -7,6 +7,7 @@
 #include <QUdpSocket>
 
 #include "net/msg.h"
+#include "net/pending_reply.h"
 #include "support/fake_mac_server.h"
 #include "support/phone_store_fixture.h"
 
@@ -429,6 +430,47 @@ private slots:
         QTRY_VERIFY(phone.store->session().foundMac.has_value());
         QCOMPARE(*phone.store->session().foundMac, (FoundMac{u"Office PC"_s, u"127.0.0.1"_s}));
         QCOMPARE(phone.store->macName(), u"Office PC"_s);
+    }
+
+    // Once paired, another computer's beacon neither renames the paired one nor becomes the address to
+    // reconnect to. After a restart the paired computer is recognised by its name until heard.
+    void onlyThePairedComputersBeaconsCount() {
+        const auto announce = [](quint16 port, const QHostAddress& from, const QByteArray& name) {
+            QUdpSocket beacon;
+            if (!beacon.bind(from, 0)) qFatal("no loopback UDP socket");
+            beacon.writeDatagram(R"({"app":"corvanta","name":")" + name + R"(","port":53117})",
+                                 QHostAddress::LocalHost, port);
+        };
+        Phone phone;
+        phone.linkUp();
+        const quint16 port = phone.link->browser()->localPort();
+        const QString pairedName = phone.store->macName();
+        announce(port, QHostAddress(u"127.0.0.2"_s), "Intruder");
+        announce(port, QHostAddress::LocalHost, "Renamed PC");
+        QTRY_COMPARE(phone.store->macName(), u"Renamed PC"_s);
+        QCOMPARE(*phone.store->session().foundMac, (FoundMac{u"Renamed PC"_s, u"127.0.0.1"_s}));
+        announce(port, QHostAddress(u"127.0.0.2"_s), "Intruder");
+        QTest::qWait(100);
+        QCOMPARE(phone.store->macName(), u"Renamed PC"_s);
+
+        // A restarted phone knows the paired computer by name only.
+        phone.store->flushPendingSave();
+        PhoneStoreFixture restarted;
+        restarted.prefs.values = phone.prefs.values;
+        restarted.start();
+        const quint16 restartedPort = restarted.link->browser()->localPort();
+        QCOMPARE(restarted.store->macName(), pairedName);
+        announce(restartedPort, QHostAddress(u"127.0.0.2"_s), "Intruder");
+        announce(restartedPort, QHostAddress(u"127.0.0.3"_s), pairedName.toUtf8());
+        QTRY_VERIFY(restarted.store->session().foundMac.has_value());
+        QCOMPARE(*restarted.store->session().foundMac, (FoundMac{pairedName, u"127.0.0.3"_s}));
+        announce(restartedPort, QHostAddress(u"127.0.0.3"_s), "Renamed PC");
+        QTRY_COMPARE(restarted.store->macName(), u"Renamed PC"_s);
+    }
+
+    void repliesWaitOnPreciseTimers() {
+        PendingReply<int> reply;
+        QCOMPARE(reply.timerType(), Qt::PreciseTimer);
     }
 
     // A phone that shuts down while operations wait leaves nothing behind that could touch it.

@@ -83,6 +83,16 @@ private slots:
         QCOMPARE(client->frames(), QList<QByteArray>{"frame"});
     }
 
+    void headRequestGetsTheHeadOnly() {
+        ServerFixture f;
+        StreamClient client;
+        QVERIFY(client.request(f.port, "HEAD", "/stream"));
+        QTRY_COMPARE(client.socket.state(), QAbstractSocket::UnconnectedState);
+        f.server.publish("frame");
+        QCOMPARE(client.received, StreamViewer::responseHead());
+        QCOMPARE(f.server.viewerCount(), 0);
+    }
+
     void viewerSeesOnlyLaterFrames() {
         ServerFixture f;
         f.server.publish("before anyone watched");

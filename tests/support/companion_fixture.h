@@ -69,8 +69,14 @@ struct CompanionFixture {
 
     // Starts both stores and pairs the phone with the computer.
     bool startAndPair() {
-        using namespace corvanta;
         phone.start();
+        if (!startComputer()) return false;
+        return pair();
+    }
+
+    // Starts the computer's store and services only.
+    bool startComputer() {
+        using namespace corvanta;
         computer =
             std::make_unique<AppStore>(true, AppStore::Platform{prefs, secrets}, [this](AppStore& store) {
                 auto made = std::make_unique<CompanionServices>(
@@ -80,7 +86,11 @@ struct CompanionFixture {
                                  [this] { servicesStarted = true; });
                 return made;
             });
-        if (!QTest::qWaitFor([&] { return computer->ready() && servicesStarted; }, 10000)) return false;
+        return QTest::qWaitFor([&] { return computer->ready() && servicesStarted; }, 10000);
+    }
+
+    bool pair() {
+        using namespace corvanta;
         services->host().generatePairingCode();
         const QString code = computer->session().pairingCode->code;
         const quint16 port = services->host().server()->port();

@@ -1,5 +1,6 @@
 #include "ini_prefs_store.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,6 +20,11 @@ IniPrefsStore::IniPrefsStore(const QString& filePath) : m_filePath(QFileInfo(fil
 QString IniPrefsStore::defaultFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            u"/Corvanta/corvanta.ini"_s;
+}
+
+QString IniPrefsStore::phoneFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           u"/Corvanta/corvanta-phone.ini"_s;
 }
 
 std::optional<QString> IniPrefsStore::readString(const QString& key) const {
@@ -47,6 +53,28 @@ bool IniPrefsStore::writeBool(const QString& key, bool value) {
 }
 bool IniPrefsStore::writeInt(const QString& key, qint64 value) {
     return write(key, QVariant::fromValue(value));
+}
+
+std::optional<QString> IniPrefsStore::keepCopy(const QString& text) {
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!makePrivateFolder(folder)) return std::nullopt;
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-hhmmss"_s);
+    // A second copy in the same second gets a number rather than replacing the first.
+    for (int n = 0; n < 100; ++n) {
+        const QString suffix = n == 0 ? QString() : u"-"_s + QString::number(n);
+        QFile file(folder + u"/corvanta-unreadable-"_s + stamp + suffix + u".json"_s);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            if (file.exists()) continue;
+            return std::nullopt;
+        }
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.remove();
+            return std::nullopt;
+        }
+        return file.fileName();
+    }
+    return std::nullopt;
 }
 
 // A QSettings per call: its status() never goes back to NoError after a failure, and QSettings shares

@@ -19,8 +19,11 @@ public:
     IniPrefsStore();
     explicit IniPrefsStore(const QString& filePath);
 
-    // <GenericConfigLocation>/Corvanta/corvanta.ini
+    // <GenericConfigLocation>/Corvanta/corvanta.ini, the companion's file.
     static QString defaultFilePath();
+    // <GenericConfigLocation>/Corvanta/corvanta-phone.ini: the phone role keeps its own state, so a
+    // phone role started on the same computer never overwrites the companion's decks.
+    static QString phoneFilePath();
     const QString& filePath() const { return m_filePath; }
 
     std::optional<QString> readString(const QString& key) const override;
@@ -29,6 +32,8 @@ public:
     bool writeString(const QString& key, const QString& value) override;
     bool writeBool(const QString& key, bool value) override;
     bool writeInt(const QString& key, qint64 value) override;
+    // <folder>/corvanta-unreadable-<yyyyMMdd-hhmmss>.json, owner-only.
+    std::optional<QString> keepCopy(const QString& text) override;
 
 private:
     QVariant read(const QString& key) const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
+#include <QThread>
 #include <QVariant>
 
 #include "platform/prefs_store.h"
@@ -16,10 +18,13 @@ public:
     bool writeString(const QString& key, const QString& value) override;
     bool writeBool(const QString& key, bool value) override;
     bool writeInt(const QString& key, qint64 value) override;
+    std::optional<QString> keepCopy(const QString& text) override;
 
     int writeCount = 0;       // every write attempt, failed or not
     bool failWrites = false;  // refuse writes, keeping the old values
     QHash<QString, QVariant> values;
+    QStringList copies;                  // texts given to keepCopy, oldest first
+    QThread* lastWriteThread = nullptr;  // the thread of the last write
 
 private:
     bool write(const QString& key, const QVariant& value);
