@@ -171,7 +171,7 @@ private slots:
         int previous = -1;
         for (const QByteArray& frame : viewer.frames()) {
             QCOMPARE(frame.size(), 70000);
-            const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^frame (\\d+)"))
+            const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^\\xff\\xd8frame (\\d+)"))
                                                        .match(QString::fromLatin1(frame.left(20)));
             QVERIFY(number.hasMatch());
             QVERIFY(number.captured(1).toInt() > previous);
