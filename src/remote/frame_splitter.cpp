@@ -29,7 +29,8 @@ QList<QByteArray> FrameSplitter::append(QByteArrayView chunk) {
             if (m_lengthFill < 4) break;
             m_expected = qFromBigEndian<quint32>(m_length);
             if (m_expected > m_maxFrameBytes) {
-                fail(u"a frame length of %1 bytes is over the limit of %2"_s.arg(m_expected).arg(m_maxFrameBytes));
+                fail(u"a frame length of %1 bytes is over the limit of %2"_s.arg(m_expected)
+                         .arg(m_maxFrameBytes));
                 break;
             }
             m_frame = QByteArray();

@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     for (long n = 0; count < 0 || n < count; ++n) {
         std::vector<unsigned char> payload = jpeg;
         if (payload.empty()) {
-            const std::string text = "\xff\xd8" "frame " + std::to_string(n);
+            const std::string text =
+                "\xff\xd8"
+                "frame " +
+                std::to_string(n);
             payload.assign(text.begin(), text.end());
             for (std::size_t i = payload.size(); i < size; ++i)
                 payload.push_back(static_cast<unsigned char>(i));

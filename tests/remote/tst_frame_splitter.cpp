@@ -28,8 +28,8 @@ private slots:
     // Every place a cut can fall (inside a length, inside a picture, between frames) gives the frames
     // of the whole output, in order; an empty frame included.
     void everySingleCutGivesTheSameFrames() {
-        const QList<QByteArray> payloads{"\xff\xd8 first picture \xff\xd9", {}, jpeg(QByteArray(300, 'x')),
-                                        jpeg("last")};
+        const QList<QByteArray> payloads{
+            "\xff\xd8 first picture \xff\xd9", {}, jpeg(QByteArray(300, 'x')), jpeg("last")};
         QByteArray output;
         for (const QByteArray& payload : payloads) output += framed(payload);
 
@@ -75,12 +75,13 @@ private slots:
         QTest::newRow("a text line before the frames")
             << ("WARNING: screen capture is slow\r\n" + good) << 0
             << u"a frame length of 1463898702 bytes is over the limit of 1048576"_s;
-        QTest::newRow("a length over the limit") << (good + framed(jpeg(QByteArray(1048575, 'j')))) << 1
-                                                 << u"a frame length of 1048577 bytes is over the limit of 1048576"_s;
-        QTest::newRow("a frame that is not a JPEG")
-            << (good + framed("PNG picture") + good) << 1 << u"a frame of 11 bytes does not start as a JPEG"_s;
-        QTest::newRow("a one-byte frame") << (good + framed("\xff") + good) << 1
-                                          << u"a frame of 1 bytes does not start as a JPEG"_s;
+        QTest::newRow("a length over the limit")
+            << (good + framed(jpeg(QByteArray(1048575, 'j')))) << 1
+            << u"a frame length of 1048577 bytes is over the limit of 1048576"_s;
+        QTest::newRow("a frame that is not a JPEG") << (good + framed("PNG picture") + good) << 1
+                                                    << u"a frame of 11 bytes does not start as a JPEG"_s;
+        QTest::newRow("a one-byte frame")
+            << (good + framed("\xff") + good) << 1 << u"a frame of 1 bytes does not start as a JPEG"_s;
     }
     void outputThatIsNotFramesIsRefused() {
         QFETCH(QByteArray, output);

@@ -35,6 +35,7 @@ void setCommand(QProcess& process, const QString& program, const QStringList& ar
 
 QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QStringList& arguments,
                                                std::chrono::milliseconds timeLimit) {
+    const QString programName = program;  // the caller's text need not outlive the first suspension
     ProcessResult result;
     if (const std::optional<QString> reason = unstartableReason(program)) {
         result.startError = *reason;
@@ -54,7 +55,7 @@ QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QSt
         // The program name only: arguments may carry a script with credentials in it.
         qWarning().noquote() << QStringLiteral("Process ran past its %1 ms limit and was killed: %2")
                                     .arg(timeLimit.count())
-                                    .arg(program);
+                                    .arg(programName);
         result.timedOut = true;
         process->kill();
         if (!co_await qCoro(*process).waitForFinished(kKillWait)) {
