@@ -48,7 +48,7 @@ MacServer::MacServer(std::optional<QString> macAddress, QString macName, Callbac
       m_limits(limits),
       m_hello(Msg::encode(Msg::hello(m_macName, m_macAddress))),
       m_heads(new RequestHeadReader(
-          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads},
+          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads, m_limits.pendingHeadsPerAddress},
           [this](QTcpSocket* socket, const HttpHead& head) { onHead(socket, head); }, this)) {}
 
 MacServer::~MacServer() {

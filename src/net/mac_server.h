@@ -31,6 +31,7 @@ struct MacServerLimits {
     qint64 headBytes = 16 * 1024;                    // request line and header fields
     std::chrono::milliseconds headTimeout{5000};     // for the whole head to arrive
     int pendingHeads = 64;                           // sockets still sending their head
+    int pendingHeadsPerAddress = 8;                  // of those, from one peer address
     quint64 messageBytes = 16 * 1024 * 1024;         // one incoming WebSocket message
     int unpairedConnections = 32;                    // open connections that have not paired
     std::chrono::milliseconds unpairedIdle{120000};  // silence after which those are closed
