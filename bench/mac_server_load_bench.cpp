@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     qint64 dispatched = 0;
     MacServer* serverPtr = nullptr;
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [](const QString& code, const QJsonObject&) {
+    callbacks.onPair = [](const QString& code, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{code == u"123456"_s, std::nullopt};
     };
     callbacks.onRun = [&](const QJsonObject& tile) {
