@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
     // The real computer side, pairing everyone who asks.
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [](const QString&, const QJsonObject&) {
+    callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{true, std::nullopt};
     };
     callbacks.onRun = [](const QJsonObject& t) { return instantRun(t); };

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     std::vector<RemoteInput> inputs;
     inputs.reserve(kMessages);
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [](const QString&, const QJsonObject&) {
+    callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{true, std::nullopt};
     };
     callbacks.onRemoteInput = [&](const RemoteInput& input) {

@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     qint64 dispatched = 0;
     MacServer* serverPtr = nullptr;
     MacServer::Callbacks callbacks;
-    callbacks.onPair = [](const QString& code, const QJsonObject&) {
+    callbacks.onPair = [](const QString& code, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{code == u"123456"_s, std::nullopt};
     };
     callbacks.onRun = [&](const QJsonObject& tile) {
@@ -249,7 +249,12 @@ int main(int argc, char** argv) {
         ++dispatched;
         return answerIcon(path);
     };
-    MacServer server(std::nullopt, u"Bench PC"_s, callbacks);
+    // Every client connects from 127.0.0.1 here, standing in for phones at many addresses: the
+    // per-address caps are lifted to the overall ones.
+    MacServer::Limits limits;
+    limits.unpairedPerAddress = limits.unpairedConnections;
+    limits.pendingHeadsPerAddress = limits.pendingHeads;
+    MacServer server(std::nullopt, u"Bench PC"_s, callbacks, limits);
     serverPtr = &server;
     const quint16 port = server.start({0}, QHostAddress::LocalHost).value_or(0);
     if (!port) qFatal("no port");

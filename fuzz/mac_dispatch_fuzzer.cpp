@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     world->app = std::make_unique<QCoreApplication>(*argc, *argv);
     MacServer::Callbacks callbacks;
     callbacks.onConnectionChanged = [](bool, const std::optional<QString>&) {};
-    callbacks.onPair = [](const QString& code, const QJsonObject&) {
+    callbacks.onPair = [](const QString& code, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{code == u"123456"_s,
                                       code == u"123456"_s ? std::nullopt : std::optional(u"no"_s)};
     };
@@ -84,7 +84,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         if (input.type.isEmpty()) abort();
     };
     callbacks.onGetAppIcon = [](const QString& path) { return answerIcon(path); };
-    world->server = std::make_unique<MacServer>(u"AA-BB-CC-DD-EE-FF"_s, u"Fuzz PC"_s, callbacks);
+    // The unpaired peer is kept for the whole run, and inputs are at most 16 KiB.
+    MacServer::Limits limits;
+    limits.unpairedLifetime = std::chrono::hours(24);
+    world->server = std::make_unique<MacServer>(u"AA-BB-CC-DD-EE-FF"_s, u"Fuzz PC"_s, callbacks, limits);
     world->port = world->server->start({0}, QHostAddress::LocalHost).value_or(0);
     if (!world->port) abort();
     connectPeer(world->peers[0], false);

@@ -10,6 +10,11 @@ cmake --build "$build" --parallel "$(nproc)"
 for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" "$@"
+  if [ "$(basename "$bench")" = frame_age_bench ]; then
+    # Its own arguments are seconds per row, not rounds; it needs its rate-limited namespace.
+    "$root/bench/frame_age_bench.sh" "$bench" 8mbit
+  else
+    "$bench" "$@"
+  fi
   echo
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ (or $CORVANTA_FUZZ_DIR) and runs one of them
 # for the given number of seconds (default 120): the stored-document fuzzer, or the one named by
-# $CORVANTA_FUZZER (stored_document, mac_dispatch). It works on a copy of the checked-in
+# $CORVANTA_FUZZER (stored_document, mac_dispatch, capture_frames, stream_request). It works on a copy of the checked-in
 # seed corpus, so the inputs it discovers stay in the build folder; inputs that crash land in
 # build-fuzz/artifacts/. Extra arguments after the seconds go to libFuzzer.
 #
@@ -9,6 +9,8 @@
 #   scripts/fuzz.sh 300        # five minutes
 #   scripts/fuzz.sh 0 build-fuzz/artifacts/crash-…   # replay one input (0: no time limit)
 #   CORVANTA_FUZZER=mac_dispatch scripts/fuzz.sh 300  # the host server's reader and dispatch
+#   CORVANTA_FUZZER=capture_frames scripts/fuzz.sh     # the capture output's frame splitter
+#   CORVANTA_FUZZER=stream_request scripts/fuzz.sh     # the screen stream's request head
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANTA_FUZZ_DIR:-$root/build-fuzz}"
@@ -32,7 +34,8 @@ fi
 corpus="$build/corpus/$name"
 mkdir -p "$corpus" "$build/artifacts"
 cp -n "$root/fuzz/corpus/$name"/* "$corpus"/
-exec "$fuzzer" "$corpus" \
-  -dict="$root/fuzz/$name.dict" \
+dict=()
+[ -f "$root/fuzz/$name.dict" ] && dict=(-dict="$root/fuzz/$name.dict")
+exec "$fuzzer" "$corpus" "${dict[@]}" \
   -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$build/artifacts/" "$@"

@@ -4,6 +4,7 @@
 #include "net/msg.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
+#include "remote/display_mapping.h"
 
 namespace corvanta {
 
@@ -21,7 +22,11 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
       m_screenShare(store, m_capture, [this](const QCborMap& message) { broadcast(message); }),
       m_trackpad(platform.injector, platform.keys, platform.processes),
       m_inputProcess(std::move(options.input)),
-      m_router(m_trackpad, m_inputProcess),
+      m_router(m_trackpad, m_inputProcess,
+               [&store](QPointF shared) {
+                   return remote::toVirtualDesktop(store.session().displays,
+                                                   store.session().selectedDisplayId, shared);
+               }),
       m_host(store, net::MacHost::Platform{platform.processes, platform.network}, hooks(),
              std::move(options.host)) {
     // The display list is read once the network side is up, so the start is not slowed by it.

@@ -65,8 +65,8 @@ QCoro::Task<> MacHost::startMacServices() {
     callbacks.onConnectionChanged = [this](bool connected, const std::optional<QString>&) {
         connectionChanged(connected);
     };
-    callbacks.onPair = [this](const QString& code, const QJsonObject& device) {
-        return handlePair(code, device);
+    callbacks.onPair = [this](const QString& code, const QJsonObject& device, const QHostAddress& peer) {
+        return handlePair(code, device, peer);
     };
     callbacks.onRun = [this](const QJsonObject& tile) { return handleRun(tile); };
     callbacks.onRequestSync = [this](MacServer::ConnectionId connection) { sendDecksTo(connection); };
@@ -130,16 +130,24 @@ void MacHost::generatePairingCode() {
     m_store.session().pairingCode =
         PairingCode{QString::number(number), m_options.clock() + m_options.pairingLifetime.count()};
     m_wrongAttempts = 0;
+    m_wrongAttemptsByAddress.clear();
     m_pairingTimer.start(m_options.pairingLifetime);
     m_store.notifyListeners();
 }
 
-MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObject& device) {
+MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObject& device,
+                                           const QHostAddress& peer) {
     SessionState& session = m_store.session();
     if (!session.pairingCode) return {false, u"No active code on the PC."_s};
     if (m_options.clock() > session.pairingCode->expiresAt) return {false, u"That code expired."_s};
+    // Six digits fall to guessing if the attempts are not limited. Counted per address, so that one
+    // peer's guesses cannot take the code away from the phone the user is pairing.
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    int& wrongFromPeer = m_wrongAttemptsByAddress[isV4 ? QHostAddress(v4).toString() : peer.toString()];
+    if (wrongFromPeer >= kMaxWrongAttemptsPerAddress) return {false, u"Code didn’t match."_s};
     if (code.trimmed() != session.pairingCode->code) {
-        // Six digits fall to guessing if the attempts are not limited.
+        ++wrongFromPeer;
         if (++m_wrongAttempts >= kMaxWrongAttempts) {
             session.pairingCode.reset();
             m_pairingTimer.stop();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
@@ -61,8 +62,12 @@ public:
 
     using Options = MacHostOptions;
 
-    // Wrong codes a pairing code survives; the last of them clears it.
-    static constexpr int kMaxWrongAttempts = 5;
+    // Wrong codes one peer address may send for a pairing code; after them its attempts are all
+    // refused, while other phones can still use the code.
+    static constexpr int kMaxWrongAttemptsPerAddress = 5;
+    // Wrong codes from all addresses together that a code survives; the last of them clears it, so a
+    // guesser with many addresses still gets few guesses.
+    static constexpr int kMaxWrongAttempts = 50;
     static const QString kHardwareAddressCommand;
 
     MacHost(AppStore& store, Platform platform, Hooks hooks = {}, Options options = {});
@@ -83,7 +88,8 @@ public:
     // A new six-digit code that lives pairingLifetime, replacing any earlier one.
     void generatePairingCode() override;
     // Checks a phone's code and records the phone; called for every "pair" request.
-    MacServer::PairOutcome handlePair(const QString& code, const QJsonObject& device);
+    MacServer::PairOutcome handlePair(const QString& code, const QJsonObject& device,
+                                      const QHostAddress& peer = {});
 
     MacServer* server() const { return m_server; }
     DiscoveryAdvertiser* advertiser() const { return m_advertiser; }
@@ -112,6 +118,7 @@ private:
     QTimer m_pairingTimer;
     QTimer m_pollTimer;
     int m_wrongAttempts = 0;
+    QHash<QString, int> m_wrongAttemptsByAddress;
     bool m_disposed = false;
 };
 

@@ -35,7 +35,7 @@ bool needsPairing(const PhoneMessage& message) {
 struct MacServer::Client {
     ConnectionId id = 0;
     QWebSocket* socket = nullptr;  // owned by the server; deleted later when the client is dropped
-    QTimer* idle = nullptr;        // runs while the connection has not paired
+    QTimer* idle = nullptr;        // runs from the opening until the connection pairs
     bool paired = false;
 };
 
@@ -48,7 +48,7 @@ MacServer::MacServer(std::optional<QString> macAddress, QString macName, Callbac
       m_limits(limits),
       m_hello(Msg::encode(Msg::hello(m_macName, m_macAddress))),
       m_heads(new RequestHeadReader(
-          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads},
+          {m_limits.headBytes, m_limits.headTimeout, m_limits.pendingHeads, m_limits.pendingHeadsPerAddress},
           [this](QTcpSocket* socket, const HttpHead& head) { onHead(socket, head); }, this)) {}
 
 MacServer::~MacServer() {
@@ -111,7 +111,7 @@ void MacServer::onHead(QTcpSocket* socket, const HttpHead& head) {
         m_heads->reply(socket, "400 Bad Request");
         return;
     }
-    if (unpairedCount() >= m_limits.unpairedConnections) {
+    if (!unpairedRoomFor(socket->peerAddress())) {
         m_heads->reply(socket, "503 Service Unavailable");
         return;
     }
@@ -124,10 +124,12 @@ void MacServer::acceptWebSocket() {
     while (m_webSockets && m_webSockets->hasPendingConnections()) {
         QWebSocket* socket = m_webSockets->nextPendingConnection();
         socket->setParent(this);
-        socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
-        socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
+        // Until it pairs, a peer is anyone on the network: it may send a pairing request and pings.
+        // A larger message closes the connection with 1009.
+        socket->setMaxAllowedIncomingMessageSize(m_limits.unpairedMessageBytes);
+        socket->setMaxAllowedIncomingFrameSize(m_limits.unpairedMessageBytes);
         // Several upgrades may pass the head check before any of them is open.
-        if (m_stopping || unpairedCount() >= m_limits.unpairedConnections) {
+        if (m_stopping || !unpairedRoomFor(socket->peerAddress())) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Too many connections"_s);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             continue;
@@ -139,7 +141,9 @@ void MacServer::acceptWebSocket() {
         client->socket = socket;
         client->idle = new QTimer(socket);
         client->idle->setSingleShot(true);
-        client->idle->setInterval(m_limits.unpairedIdle);
+        // Not restarted by what the peer sends: a phone pairs in seconds, and pings must not keep a
+        // guesser's connection open.
+        client->idle->setInterval(m_limits.unpairedLifetime);
         connect(client->idle, &QTimer::timeout, socket,
                 [socket] { socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Not paired"_s); });
         client->idle->start();
@@ -148,10 +152,6 @@ void MacServer::acceptWebSocket() {
 
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, id](const QString& frame) { dispatch(id, frame); });
-        // Binary frames mean nothing here, but they are activity all the same.
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, id] {
-            if (Client* c = find(id); c && !c->paired) c->idle->start();
-        });
         connect(socket, &QWebSocket::disconnected, this, [this, id] { drop(id, true); });
         connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket] {
             if (socket->state() != QAbstractSocket::ConnectedState) socket->abort();
@@ -163,7 +163,6 @@ void MacServer::acceptWebSocket() {
 void MacServer::dispatch(ConnectionId id, const QString& frame) {
     Client* client = find(id);
     if (!client) return;
-    if (!client->paired) client->idle->start();
     const std::optional<PhoneMessage> message = readPhoneMessage(frame);
     if (!message) return;
     if (!client->paired && needsPairing(*message)) return;
@@ -172,13 +171,18 @@ void MacServer::dispatch(ConnectionId id, const QString& frame) {
 
 void MacServer::handle(ConnectionId id, const PairRequest& message) {
     if (!m_callbacks.onPair) return;
-    const PairOutcome answer = m_callbacks.onPair(message.code, message.device);
+    const Client* asking = find(id);
+    if (!asking) return;
+    const PairOutcome answer =
+        m_callbacks.onPair(message.code, message.device, asking->socket->peerAddress());
     sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress)));
     if (!answer.ok) return;
     Client* client = find(id);  // the callback may have closed connections
     if (!client) return;
     client->paired = true;
     client->idle->stop();
+    client->socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
+    client->socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
     const QJsonValue name = message.device.value("name"_L1);
     const QString deviceName = name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name);
     if (m_callbacks.onConnectionChanged) m_callbacks.onConnectionChanged(true, deviceName);
@@ -322,6 +326,18 @@ bool MacServer::hasPairedPeer(const QHostAddress& address) const {
 
 int MacServer::unpairedCount() const {
     return connectionCount() - pairedCount();
+}
+
+int MacServer::unpairedFrom(const QHostAddress& address) const {
+    return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [&](const auto& client) {
+        return !client->paired &&
+               client->socket->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+    }));
+}
+
+bool MacServer::unpairedRoomFor(const QHostAddress& address) const {
+    return unpairedCount() < m_limits.unpairedConnections &&
+           unpairedFrom(address) < m_limits.unpairedPerAddress;
 }
 
 QList<MacServer::ConnectionId> MacServer::connections() const {

@@ -28,12 +28,15 @@ class RequestHeadReader;
 
 // Bounds on what a peer on the network can make the host server hold.
 struct MacServerLimits {
-    qint64 headBytes = 16 * 1024;                    // request line and header fields
-    std::chrono::milliseconds headTimeout{5000};     // for the whole head to arrive
-    int pendingHeads = 64;                           // sockets still sending their head
-    quint64 messageBytes = 16 * 1024 * 1024;         // one incoming WebSocket message
-    int unpairedConnections = 32;                    // open connections that have not paired
-    std::chrono::milliseconds unpairedIdle{120000};  // silence after which those are closed
+    qint64 headBytes = 16 * 1024;                       // request line and header fields
+    std::chrono::milliseconds headTimeout{5000};        // for the whole head to arrive
+    int pendingHeads = 64;                              // sockets still sending their head
+    int pendingHeadsPerAddress = 8;                     // of those, from one peer address
+    quint64 messageBytes = 16 * 1024 * 1024;            // one incoming WebSocket message, once paired
+    quint64 unpairedMessageBytes = 64 * 1024;           // the same before: a pairing request is small
+    int unpairedConnections = 32;                       // open connections that have not paired
+    int unpairedPerAddress = 4;                         // of those, from one peer address
+    std::chrono::milliseconds unpairedLifetime{30000};  // those are closed this long after opening
 };
 
 // The computer's host server: plain HTTP and WebSocket on one TCP port. Plain requests get a short
@@ -66,7 +69,8 @@ public:
         // No paired connection is left (false, none): the last paired one closed, or the last
         // connection of any kind; or a phone paired (true, its name).
         std::function<void(bool connected, const std::optional<QString>& deviceName)> onConnectionChanged;
-        std::function<PairOutcome(const QString& code, const QJsonObject& device)> onPair;
+        std::function<PairOutcome(const QString& code, const QJsonObject& device, const QHostAddress& peer)>
+            onPair;
         std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile)> onRun;
         std::function<void(ConnectionId connection)> onRequestSync;
         std::function<void(bool start)> onScreenShareRequest;
@@ -119,6 +123,8 @@ private:
     void drop(ConnectionId id, bool report);
     Client* find(ConnectionId id) const;
     int unpairedCount() const;
+    int unpairedFrom(const QHostAddress& address) const;
+    bool unpairedRoomFor(const QHostAddress& address) const;
 
     // One handler per message the computer acts upon.
     void handle(ConnectionId id, const PairRequest& message);

@@ -66,6 +66,8 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap devi
 
     auto* socket = new QWebSocket;
     socket->setProxy(QNetworkProxy::NoProxy);
+    socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
+    socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
     m_socket = socket;
     m_open = false;
     m_paired = false;

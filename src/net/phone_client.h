@@ -38,12 +38,15 @@ struct RunOutcome {
     bool operator==(const RunOutcome&) const = default;
 };
 
-// How long the client waits: for the connection to open, and for each kind of answer.
+// How long the client waits: for the connection to open, and for each kind of answer; and how large a
+// message from the computer may be (decks with their pictures stay far below it; a larger one
+// closes the connection rather than the phone's memory).
 struct PhoneClientLimits {
     std::chrono::milliseconds connect{6000};
     std::chrono::milliseconds pair{8000};
     std::chrono::milliseconds run{12000};
     std::chrono::milliseconds icon{5000};
+    quint64 messageBytes = 64 * 1024 * 1024;
 };
 
 // The phone's end of the link: opens the connection to the computer, pairs on it, sends requests,

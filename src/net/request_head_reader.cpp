@@ -1,5 +1,8 @@
 #include "request_head_reader.h"
 
+#include <algorithm>
+
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -9,7 +12,8 @@ RequestHeadReader::RequestHeadReader(Limits limits, OnHead onHead, QObject* pare
     : QObject(parent), m_limits(limits), m_onHead(std::move(onHead)) {}
 
 void RequestHeadReader::add(QTcpSocket* socket) {
-    if (int(m_sockets.size()) >= m_limits.pending) {
+    if (int(m_sockets.size()) >= m_limits.pending ||
+        pendingFrom(socket->peerAddress()) >= m_limits.pendingPerAddress) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -26,6 +30,12 @@ void RequestHeadReader::add(QTcpSocket* socket) {
         if (m_sockets.remove(socket)) socket->deleteLater();
     });
     if (socket->bytesAvailable() > 0) read(socket);
+}
+
+int RequestHeadReader::pendingFrom(const QHostAddress& address) const {
+    return int(std::count_if(m_sockets.begin(), m_sockets.end(), [&](const QTcpSocket* pending) {
+        return pending->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+    }));
 }
 
 void RequestHeadReader::read(QTcpSocket* socket) {

@@ -9,6 +9,7 @@
 
 #include "http_head.h"
 
+class QHostAddress;
 class QTcpSocket;
 
 namespace corvanta::net {
@@ -18,6 +19,7 @@ struct RequestHeadLimits {
     qint64 bytes = 16 * 1024;                 // request line and header fields
     std::chrono::milliseconds timeout{5000};  // for the whole head to arrive
     int pending = 64;                         // sockets still sending their head
+    int pendingPerAddress = 8;                // of those, from one peer address
 };
 
 // Holds freshly accepted sockets until their HTTP request head has arrived. A complete head is
@@ -34,7 +36,8 @@ public:
 
     RequestHeadReader(Limits limits, OnHead onHead, QObject* parent = nullptr);
 
-    // Starts reading the socket's head; a socket beyond the pending limit is closed at once.
+    // Starts reading the socket's head; a socket beyond the pending limits (in all, or from its
+    // peer's address) is closed at once, so one peer cannot take every slot.
     void add(QTcpSocket* socket);
     // Answers with the status (and a plain-text body), then closes once the answer is written.
     void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body = {});
@@ -45,6 +48,7 @@ public:
 
 private:
     void read(QTcpSocket* socket);
+    int pendingFrom(const QHostAddress& address) const;
 
     Limits m_limits;
     OnHead m_onHead;

@@ -10,6 +10,7 @@
 
 #include "exec/powershell.h"
 #include "input_script.h"
+#include "platform/startable_program.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +97,13 @@ QCoro::Task<> InputProcess::send(QByteArray line) {
 }
 
 void InputProcess::start() {
+    // Every message tries again; a program known to be missing is not handed to QProcess (see
+    // unstartableReason).
+    if (const std::optional<QString> reason = platform::unstartableReason(m_command.program)) {
+        qWarning().noquote() << u"Failed to start Windows input process: "_s + *reason;
+        m_waiting.clear();
+        return;
+    }
     auto* process = new QProcess(this);
     m_process = process;
     m_running = false;

@@ -32,7 +32,7 @@ public:
     QCoro::Task<bool> ensureRunning();
 
     // Each makes sure the process runs and writes its one line; when the start fails the line is
-    // dropped. `x` and `y` are fractions of the primary screen.
+    // dropped. `x` and `y` are fractions of the virtual desktop, the box around every display.
     QCoro::Task<> injectMove(double x, double y);
     QCoro::Task<> injectClick(int button, double x, double y);
     QCoro::Task<> injectScroll(double dx, double dy);

@@ -10,6 +10,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace corvanta::net {
 class HttpHead;
@@ -21,15 +22,22 @@ namespace corvanta::remote {
 class StreamViewer;
 
 struct MjpegStreamLimits {
-    qint64 headBytes = 16 * 1024;                 // a request head larger than this is refused
-    std::chrono::milliseconds headTimeout{5000};  // for the head to arrive
-    int pendingHeads = 64;                        // connections still sending their head
-    int maxQueuedFrames = 2;                      // per viewer, see StreamViewer
+    qint64 headBytes = 16 * 1024;                    // a request head larger than this is refused
+    std::chrono::milliseconds headTimeout{5000};     // for the head to arrive
+    int pendingHeads = 64;                           // connections still sending their head
+    int pendingHeadsPerAddress = 8;                  // of those, from one peer address
+    int viewersPerAddress = 4;                       // open responses to one peer address
+    int maxQueuedFrames = 1;                         // per viewer, see StreamViewer
+    bool capSendBuffer = true;                       // per viewer, see StreamViewer
+    std::chrono::milliseconds stalledViewer{10000};  // a viewer that takes no frame for this is closed
+    std::chrono::milliseconds recheck{1000};         // how often viewers are checked against both rules
 };
 
 // The HTTP server of the screen stream: every request that arrives, whatever its method and path,
 // becomes an endless multipart/x-mixed-replace response of JPEG frames. Viewers get the frames
-// published after their request arrived.
+// published after their request arrived. The screen is only for paired phones: a peer that may not
+// watch is refused as it connects, and a viewer whose peer may no longer watch (its phone's last
+// paired connection closed) is closed at the next check, as is one that has taken no frame for a while.
 class MjpegStreamServer : public QObject {
     Q_OBJECT
 
@@ -57,6 +65,8 @@ public:
 private:
     void accept();
     void onHead(QTcpSocket* socket, const net::HttpHead& head);
+    void recheckViewers();
+    int viewersFrom(const QHostAddress& address) const;
 
     AccessCheck m_mayWatch;
     Limits m_limits;
@@ -64,6 +74,7 @@ private:
     QString m_error;
     net::RequestHeadReader* m_heads;
     QList<StreamViewer*> m_viewers;
+    QTimer* m_recheck;
 };
 
 }  // namespace corvanta::remote

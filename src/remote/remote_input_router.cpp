@@ -5,8 +5,9 @@
 
 namespace corvanta::remote {
 
-RemoteInputRouter::RemoteInputRouter(TrackpadHandler& trackpad, InputProcess& inputProcess)
-    : m_trackpad(trackpad), m_inputProcess(inputProcess) {}
+RemoteInputRouter::RemoteInputRouter(TrackpadHandler& trackpad, InputProcess& inputProcess,
+                                     ToDesktop toDesktop)
+    : m_trackpad(trackpad), m_inputProcess(inputProcess), m_toDesktop(std::move(toDesktop)) {}
 
 void RemoteInputRouter::handleRemoteInput(const net::RemoteInput& input) {
     const QString& type = input.type;
@@ -16,13 +17,15 @@ void RemoteInputRouter::handleRemoteInput(const net::RemoteInput& input) {
         m_trackpad.handle(input);
         return;
     }
+    // The viewer's points are fractions of the display it shows.
+    const QPointF at = m_toDesktop ? m_toDesktop({input.x, input.y}) : QPointF(input.x, input.y);
     // The input process's operations finish on their own; nobody waits for them here.
     if (type == u"remoteClick") {
-        m_inputProcess.injectClick(input.button, input.x, input.y);
+        m_inputProcess.injectClick(input.button, at.x(), at.y());
     } else if (type == u"remoteScroll") {
         m_inputProcess.injectScroll(input.dx, input.dy);
     } else if (type == u"remoteMove") {
-        m_inputProcess.injectMove(input.x, input.y);
+        m_inputProcess.injectMove(at.x(), at.y());
     } else if (type == u"remoteText" && !input.text.isEmpty()) {
         m_inputProcess.injectText(input.text);
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+#include <QPointF>
+
 #include "net/messages.h"
 
 namespace corvanta::remote {
@@ -12,13 +16,18 @@ class TrackpadHandler;
 // input process. Nothing is answered. Exists only on the computer.
 class RemoteInputRouter {
 public:
-    RemoteInputRouter(TrackpadHandler& trackpad, InputProcess& inputProcess);
+    // Turns a point given as fractions of the shared display into fractions of the virtual desktop,
+    // where the input process places the pointer. Unset: the point is passed on as it is.
+    using ToDesktop = std::function<QPointF(QPointF shared)>;
+
+    RemoteInputRouter(TrackpadHandler& trackpad, InputProcess& inputProcess, ToDesktop toDesktop = {});
 
     void handleRemoteInput(const net::RemoteInput& input);
 
 private:
     TrackpadHandler& m_trackpad;
     InputProcess& m_inputProcess;
+    ToDesktop m_toDesktop;
 };
 
 }  // namespace corvanta::remote

@@ -8,6 +8,7 @@
 #include "capture_scripts.h"
 #include "exec/powershell.h"
 #include "platform/process_runner.h"
+#include "platform/startable_program.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int kDefaultWidth = 1920;
 constexpr int kDefaultHeight = 1080;
 constexpr auto kStartFailed = "START_FAILED";
+// What is kept of the capture process's standard error, for the log line when it ends.
+constexpr std::size_t kErrorLinesKept = 5;
+constexpr qsizetype kErrorLineChars = 300;
 
 }  // namespace
 
@@ -48,7 +52,13 @@ ScreenCaptureService::ScreenCaptureService(platform::ProcessRunner& processes,
     : QObject(parent),
       m_processes(processes),
       m_mayWatch(std::move(mayWatch)),
-      m_options(std::move(options)) {
+      m_options(std::move(options)),
+      m_splitter(m_options.maxFrameBytes) {
+    m_restartTimer.setSingleShot(true);
+    connect(&m_restartTimer, &QTimer::timeout, this, [this] {
+        if (const std::optional<QString> error = launchCaptureProcess())
+            restartAfterFailure(u"the capture process could not be started: "_s + *error);
+    });
     if (!m_options.captureCommand) {
         m_options.captureCommand = [](int displayId) {
             return ProcessCommand{exec::powershell::program(),
@@ -80,9 +90,15 @@ QList<QJsonObject> ScreenCaptureService::defaultDisplays() {
 
 QCoro::Task<QList<QJsonObject>> ScreenCaptureService::getDisplays() {
     const platform::ProcessResult result = co_await m_processes.run(
-        exec::powershell::program(), exec::powershell::arguments(displayQueryScript()));
+        exec::powershell::program(), exec::powershell::arguments(displayQueryScript()),
+        m_options.displayQueryLimit);
     if (!result.started()) {
         qWarning().noquote() << u"Failed to get Windows displays: "_s + *result.startError;
+        co_return defaultDisplays();
+    }
+    if (result.timedOut) {
+        qWarning().noquote() << u"Failed to get Windows displays: the query did not answer within %1 ms"_s
+                                    .arg(m_options.displayQueryLimit.count());
         co_return defaultDisplays();
     }
     const QByteArray output = result.standardOutput.trimmed();
@@ -150,14 +166,11 @@ QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
     }
     m_port = *port;
 
-    const ProcessCommand command = m_options.captureCommand(id);
-    m_captureProcess = new QProcess(this);
-    m_captureProcess->setProgram(command.program);
-    m_captureProcess->setArguments(command.arguments);
-    m_captureProcess->setStandardInputFile(QProcess::nullDevice());
-    m_captureProcess->setStandardErrorFile(QProcess::nullDevice());
-    connect(m_captureProcess, &QProcess::readyReadStandardOutput, this, &ScreenCaptureService::readFrames);
-    m_captureProcess->start();
+    m_displayId = id;
+    if (const std::optional<QString> error = launchCaptureProcess()) {
+        stopNow();
+        throw ScreenCaptureException(QString::fromLatin1(kStartFailed), *error);
+    }
     // QCoro's own start() waits 30 s when the program is missing; the state change tells at once.
     QPointer<QProcess> process = m_captureProcess;
     while (process && process->state() == QProcess::Starting)
@@ -171,11 +184,79 @@ QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
     m_isCapturing = true;
 }
 
+std::optional<QString> ScreenCaptureService::launchCaptureProcess() {
+    const ProcessCommand command = m_options.captureCommand(m_displayId);
+    if (const std::optional<QString> reason = platform::unstartableReason(command.program)) return reason;
+    m_splitter.reset();
+    m_errorLine.clear();
+    m_errorLines.clear();
+    auto* process = new QProcess(this);
+    m_captureProcess = process;
+    process->setProgram(command.program);
+    process->setArguments(command.arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, &QProcess::readyReadStandardOutput, this, &ScreenCaptureService::readFrames);
+    connect(process, &QProcess::readyReadStandardError, this, &ScreenCaptureService::readErrors);
+    connect(process, &QProcess::finished, this, [this, process] { onCaptureEnded(process); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) onCaptureEnded(process);
+    });
+    process->start();
+    return std::nullopt;
+}
+
 void ScreenCaptureService::readFrames() {
     if (!m_captureProcess || !m_streamServer) return;
-    for (const QByteArray& frame : m_splitter.append(m_captureProcess->readAllStandardOutput())) {
-        m_streamServer->publish(frame);
+    const QList<QByteArray> frames = m_splitter.append(m_captureProcess->readAllStandardOutput());
+    if (!frames.isEmpty()) m_failedRestarts = 0;
+    for (const QByteArray& frame : frames) m_streamServer->publish(frame);
+    if (m_splitter.failed() && m_isCapturing)
+        restartAfterFailure(u"the capture output is not frames ("_s + m_splitter.fault() + u')');
+}
+
+// Only the last lines are kept, each cut short: they are for the log when the process ends.
+void ScreenCaptureService::readErrors() {
+    if (!m_captureProcess) return;
+    m_errorLine += m_captureProcess->readAllStandardError();
+    qsizetype end;
+    while ((end = m_errorLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(m_errorLine.left(end)).trimmed().left(kErrorLineChars);
+        m_errorLine.remove(0, end + 1);
+        if (line.isEmpty()) continue;
+        m_errorLines.push_back(line);
+        if (m_errorLines.size() > kErrorLinesKept) m_errorLines.pop_front();
     }
+    if (m_errorLine.size() > kErrorLineChars) m_errorLine.truncate(kErrorLineChars);
+}
+
+QString ScreenCaptureService::lastErrorLines() const {
+    QStringList lines(m_errorLines.begin(), m_errorLines.end());
+    if (!m_errorLine.trimmed().isEmpty()) lines << QString::fromLocal8Bit(m_errorLine).trimmed();
+    return lines.isEmpty() ? u"nothing on its error output"_s : lines.join(u" | "_s);
+}
+
+void ScreenCaptureService::onCaptureEnded(QProcess* process) {
+    if (process != m_captureProcess || !m_isCapturing) return;
+    readErrors();
+    const QString how = process->error() == QProcess::FailedToStart
+                            ? u"could not be started: "_s + process->errorString()
+                        : process->exitStatus() == QProcess::CrashExit
+                            ? u"crashed"_s
+                            : u"ended with exit code %1"_s.arg(process->exitCode());
+    restartAfterFailure(u"the capture process "_s + how + u"; last error output: "_s + lastErrorLines());
+}
+
+void ScreenCaptureService::restartAfterFailure(const QString& reason) {
+    stopCaptureProcess();
+    if (m_failedRestarts >= int(m_options.restartDelays.size())) {
+        qWarning().noquote() << u"Screen capture stopped: "_s + reason;
+        stopNow();
+        emit captureLost(reason);
+        return;
+    }
+    const std::chrono::milliseconds delay = m_options.restartDelays[std::size_t(m_failedRestarts++)];
+    qWarning().noquote() << u"Screen capture restarts in %1 ms: "_s.arg(delay.count()) + reason;
+    m_restartTimer.start(delay);
 }
 
 QCoro::Task<> ScreenCaptureService::stopCapture() {
@@ -187,25 +268,30 @@ QCoro::Task<> ScreenCaptureService::stopCapture() {
     stopNow();
 }
 
-void ScreenCaptureService::stopNow() {
-    if (m_captureProcess) {
-        QProcess* process = m_captureProcess.data();
-        m_captureProcess = nullptr;
-        disconnect(process, nullptr, this, nullptr);
-        if (process->state() == QProcess::NotRunning) {
-            delete process;
-        } else {
-            // Released once the system has reaped it, so stopping never blocks the event loop.
-            connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            process->kill();
-        }
+void ScreenCaptureService::stopCaptureProcess() {
+    if (!m_captureProcess) return;
+    QProcess* process = m_captureProcess.data();
+    m_captureProcess = nullptr;
+    disconnect(process, nullptr, this, nullptr);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();  // may be the process whose signal got us here
+    } else {
+        // Released once the system has reaped it, so stopping never blocks the event loop.
+        connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        process->kill();
     }
+}
+
+void ScreenCaptureService::stopNow() {
+    m_restartTimer.stop();
+    m_failedRestarts = 0;
+    stopCaptureProcess();
     if (m_streamServer) {
         m_streamServer->close();
         m_streamServer->deleteLater();
         m_streamServer = nullptr;
     }
-    m_splitter = FrameSplitter();
+    m_splitter.reset();
     m_isCapturing = false;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <QCoro/QCoroTask>
 #include <QHostAddress>
@@ -11,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include "frame_splitter.h"
 #include "mjpeg_stream_server.h"
@@ -53,11 +57,21 @@ struct ScreenCaptureOptions {
     std::function<ProcessCommand(int displayId)> captureCommand;
     QHostAddress streamAddress{QHostAddress::AnyIPv4};
     MjpegStreamLimits streamLimits;
+    // The display query is killed after this; the default list is used then.
+    std::chrono::milliseconds displayQueryLimit{15000};
+    // Waits before each restart of a capture process that ended or wrote something other than frames
+    // (on Windows the secure desktop ends it: lock screen, elevation prompts). A restart that gets a
+    // frame out starts the count again; when they are all used up the capture is given up.
+    std::vector<std::chrono::milliseconds> restartDelays{
+        std::chrono::milliseconds(1000), std::chrono::milliseconds(3000), std::chrono::milliseconds(10000)};
+    quint32 maxFrameBytes = FrameSplitter::kDefaultMaxFrameBytes;
 };
 
 // Lists the displays, and shares one of them as a Motion-JPEG stream: a capture process writes
 // length-prefixed JPEG frames, which are split and served unchanged to every viewer of a small HTTP
-// server on a port the system picks. One capture at a time; starts are serialised.
+// server on a port the system picks. One capture at a time; starts are serialised. A capture process
+// that ends, or whose output stops being frames, is restarted with back-off on the same port, so
+// viewers stay connected; when restarts keep failing the capture stops and captureLost() says why.
 class ScreenCaptureService : public QObject {
     Q_OBJECT
 
@@ -84,10 +98,21 @@ public:
     CaptureInfo info() const { return {m_height, m_port, m_width}; }
     MjpegStreamServer* streamServer() const { return m_streamServer; }
 
+signals:
+    // The capture process could not be kept running; the capture has been stopped.
+    void captureLost(const QString& reason);
+
 private:
     QCoro::Task<> doStart(std::optional<int> displayId);
+    // The reason the process cannot start, or none once it has been handed to the system.
+    std::optional<QString> launchCaptureProcess();
+    void stopCaptureProcess();
     void stopNow();
     void readFrames();
+    void readErrors();
+    void onCaptureEnded(QProcess* process);
+    void restartAfterFailure(const QString& reason);
+    QString lastErrorLines() const;
 
     platform::ProcessRunner& m_processes;
     MjpegStreamServer::AccessCheck m_mayWatch;
@@ -99,7 +124,12 @@ private:
     int m_port = 53118;
     int m_width = 1920;
     int m_height = 1080;
+    int m_displayId = 0;
     QPointer<QProcess> m_captureProcess;
+    QTimer m_restartTimer;
+    int m_failedRestarts = 0;          // since the last frame
+    QByteArray m_errorLine;            // standard error since its last line feed
+    std::deque<QString> m_errorLines;  // its last few lines
     QPointer<MjpegStreamServer> m_streamServer;
     FrameSplitter m_splitter;
 };

@@ -12,7 +12,15 @@ using namespace Qt::StringLiterals;
 namespace corvanta::remote {
 
 ScreenShare::ScreenShare(AppStore& store, ScreenCaptureService& capture, Broadcast broadcast, QObject* parent)
-    : QObject(parent), m_store(store), m_capture(capture), m_broadcast(std::move(broadcast)) {}
+    : QObject(parent), m_store(store), m_capture(capture), m_broadcast(std::move(broadcast)) {
+    // The service has already stopped itself and logged why; the phones must not keep waiting.
+    connect(&m_capture, &ScreenCaptureService::captureLost, this, [this] {
+        if (!m_store.session().isScreenSharing) return;
+        m_store.session().isScreenSharing = false;
+        if (m_broadcast) m_broadcast(net::Msg::screenShareStopped());
+        m_store.notifyListeners();
+    });
+}
 
 QCoro::Task<> ScreenShare::startScreenShare() {
     QPointer<ScreenShare> self(this);
@@ -21,6 +29,8 @@ QCoro::Task<> ScreenShare::startScreenShare() {
         info = co_await m_capture.startCapture(m_store.session().selectedDisplayId);
     } catch (const ScreenCaptureException& error) {
         qWarning().noquote() << u"ScreenShare start failed: "_s + error.text();
+        // A phone that asked waits for an answer; a failed start is one.
+        if (self && m_broadcast) m_broadcast(net::Msg::screenShareStopped());
         throw;
     }
     if (!self) co_return;

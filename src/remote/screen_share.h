@@ -27,7 +27,9 @@ public:
                 QObject* parent = nullptr);
 
     // Starts (or, while sharing, re-announces) the stream and sends "screenShareStarted". A failed
-    // start is logged and raised again as ScreenCaptureException; the sharing flag stays as it was.
+    // start is logged, answered with "screenShareStopped" and raised again as
+    // ScreenCaptureException; the sharing flag stays as it was. A capture given up later on ends the
+    // share the same way.
     QCoro::Task<> startScreenShare();
     // Stops the stream and sends "screenShareStopped".
     QCoro::Task<> stopScreenShare();

@@ -40,9 +40,37 @@ quint32 nativeAmount(double value) {
 
 }  // namespace
 
+// The whole part of the amount plus what was carried; the rest is carried on.
+double takeWhole(double amount, double& rest) {
+    if (!std::isfinite(amount)) return std::isnan(amount) ? 0 : amount;
+    rest += amount;
+    // Decimal fractions do not add up exactly in binary: ten times 0.3 must still make 3.
+    constexpr double slack = 1e-9;
+    const double whole = std::trunc(rest + (rest >= 0 ? slack : -slack));
+    rest -= whole;
+    return whole;
+}
+
 TrackpadHandler::TrackpadHandler(platform::InputInjector& injector, platform::KeySimulator& keys,
-                                 platform::ProcessRunner& processes)
-    : m_injector(injector), m_keys(keys), m_processes(processes) {}
+                                 platform::ProcessRunner& processes, Clock clock)
+    : m_injector(injector), m_keys(keys), m_processes(processes), m_clock(std::move(clock)) {
+    if (!m_clock) {
+        m_clock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+}
+
+void TrackpadHandler::continueTouch(const QString& kind) {
+    const qint64 now = m_clock();
+    if (kind != m_touchKind || now - m_lastAt > kLiftPause.count()) {
+        m_restX = m_restY = m_restWheel = 0;
+        m_touchKind = kind;
+    }
+    m_lastAt = now;
+}
 
 void TrackpadHandler::handle(const net::RemoteInput& input) {
     if (input.type == u"remoteMoveRelative") {
@@ -57,19 +85,22 @@ void TrackpadHandler::handle(const net::RemoteInput& input) {
 }
 
 void TrackpadHandler::moveRelative(double dx, double dy) {
+    continueTouch(u"move"_s);
     // Twice the distance: the phone's pad is much smaller than the screen.
-    m_injector.mouseEvent(kMouseMove, nativeAmount(2 * std::trunc(dx)), nativeAmount(2 * std::trunc(dy)), 0,
-                          0);
+    m_injector.mouseEvent(kMouseMove, nativeAmount(2 * takeWhole(dx, m_restX)),
+                          nativeAmount(2 * takeWhole(dy, m_restY)), 0, 0);
 }
 
 void TrackpadHandler::click(const QString& button) {
+    continueTouch(u"click"_s);
     const bool right = button == u"right";
     m_injector.mouseEvent(right ? kRightDown : kLeftDown, 0, 0, 0, 0);
     m_injector.mouseEvent(right ? kRightUp : kLeftUp, 0, 0, 0, 0);
 }
 
 void TrackpadHandler::scroll(double dy) {
-    m_injector.mouseEvent(kWheel, 0, 0, nativeAmount(std::trunc(dy) * 15), 0);
+    continueTouch(u"scroll"_s);
+    m_injector.mouseEvent(kWheel, 0, 0, nativeAmount(takeWhole(dy, m_restWheel) * 15), 0);
 }
 
 void TrackpadHandler::shortcut(const QString& name) {

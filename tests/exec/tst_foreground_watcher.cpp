@@ -34,8 +34,10 @@ class HeldRunner : public QObject, public platform::FakeProcessRunner {
     Q_OBJECT
 
 public:
-    QCoro::Task<platform::ProcessResult> run(const QString& program, const QStringList& arguments) override {
-        const platform::ProcessResult result = co_await FakeProcessRunner::run(program, arguments);
+    QCoro::Task<platform::ProcessResult> run(
+        const QString& program, const QStringList& arguments,
+        std::chrono::milliseconds timeLimit = kDefaultTimeLimit) override {
+        const platform::ProcessResult result = co_await FakeProcessRunner::run(program, arguments, timeLimit);
         if (held) co_await qCoro(this, &HeldRunner::released);
         co_return result;
     }

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "net/http_head.h"
@@ -61,7 +62,7 @@ struct Recorder {
         c.onConnectionChanged = [this](bool connected, const std::optional<QString>& name) {
             connectionChanges.append({connected, name});
         };
-        c.onPair = [this](const QString& code, const QJsonObject& device) {
+        c.onPair = [this](const QString& code, const QJsonObject& device, const QHostAddress&) {
             calls << u"pair "_s + code + u' ' + device.value("name"_L1).toString();
             return pairAnswer;
         };
@@ -510,18 +511,92 @@ private slots:
         QCOMPARE(f.server->connectionCount(), 3);
     }
 
-    void idleUnpairedConnectionsAreClosed() {
+    // An unpaired connection lives a fixed time from its opening: pings do not keep it open.
+    void unpairedConnectionsCloseAfterTheirLifetime() {
         MacServer::Limits limits;
-        limits.unpairedIdle = std::chrono::milliseconds(300);
+        limits.unpairedLifetime = std::chrono::milliseconds(600);
         Fixture f(limits);
         auto paired = f.pairedPeer();
-        auto idle = f.connect();
-        QVERIFY(paired && idle);
-        QTRY_VERIFY(idle->closed);
-        QCOMPARE(idle->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
-        QTest::qWait(400);
+        auto pinging = f.connect();
+        QVERIFY(paired && pinging);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                pinging->send(u"{\"type\":\"ping\"}"_s);
+                return pinging->closed;
+            },
+            5000));
+        QCOMPARE(pinging->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QTest::qWait(700);
         QVERIFY(paired->roundTrip());
         QCOMPARE(f.server->connectionCount(), 1);
+    }
+
+    // Before pairing a message may be 64 KiB (a pairing request is a few hundred bytes); a larger
+    // one closes the connection with 1009. Paired connections take the full size.
+    void unpairedConnectionsTakeOnlySmallMessages() {
+        Fixture f;
+        auto stranger = f.connect();
+        auto paired = f.pairedPeer();
+        QVERIFY(stranger && paired);
+        stranger->send(j("{'type':'ping','pad':'") + QString(60 * 1024, u'x') + j("'}"));
+        QVERIFY(stranger->roundTrip());
+        stranger->send(j("{'type':'ping','pad':'") + QString(70 * 1024, u'x') + j("'}"));
+        QTRY_VERIFY(stranger->closed);
+        QCOMPARE(stranger->socket().closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+
+        paired->send(j("{'type':'remoteText','text':'") + QString(1024 * 1024, u'x') + j("'}"));
+        QVERIFY(paired->roundTrip());
+        QCOMPARE(f.recorder.inputs.size(), 1);
+    }
+
+    // One address cannot take every unpaired place or every head slot: a phone at another address
+    // still gets in while it holds all it may.
+    void onePeerCannotTakeEveryPlace() {
+        MacServer::Limits limits;
+        limits.unpairedPerAddress = 2;
+        Fixture f(limits);
+        const QHostAddress guesser(u"127.0.0.2"_s);
+        // Upgrades from the same address: two are let in, the third is refused.
+        const auto upgradeFrom = [&](QTcpSocket& socket) {
+            socket.bind(guesser, 0);
+            socket.connectToHost(QHostAddress::LocalHost, f.port);
+            if (!socket.waitForConnected(5000)) return QByteArray();
+            socket.write(
+                "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+            QByteArray answer;
+            (void)QTest::qWaitFor(
+                [&] {
+                    answer += socket.readAll();
+                    return answer.contains("\r\n\r\n");
+                },
+                5000);
+            return answer;
+        };
+        QTcpSocket first, second, third;
+        QVERIFY(upgradeFrom(first).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(second).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(third).startsWith("HTTP/1.1 503"));
+
+        std::vector<std::unique_ptr<QTcpSocket>> idleHeads;
+        for (int i = 0; i < 70; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(guesser, 0));
+            socket->connectToHost(QHostAddress::LocalHost, f.port);
+            idleHeads.push_back(std::move(socket));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(idleHeads.begin(), idleHeads.end(), [](const auto& socket) {
+                    return socket->state() != QAbstractSocket::ConnectingState;
+                });
+            },
+            10000));
+        QTest::qWait(100);  // every idle connection has been accepted
+
+        auto phone = f.pairedPeer();
+        QVERIFY(phone);
+        QVERIFY(phone->roundTrip());
     }
 
     void oversizedMessagesCloseTheConnection() {

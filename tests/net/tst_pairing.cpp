@@ -111,19 +111,43 @@ private slots:
         QCOMPARE(second.error, std::optional<QString>(u"No active code on the PC."_s));
     }
 
-    void theFifthWrongAttemptClearsTheCode() {
+    // Wrong codes are counted per address: a guesser's fifth locks out only the guesser, and the
+    // phone being paired still gets in with the live code. All refusals read the same.
+    void wrongAttemptsLockOutOnlyTheirAddress() {
         MacHostFixture f;
         AppStore& store = f.start();
         f.host->generatePairingCode();
         const QString code = store.session().pairingCode->code;
         const QString wrong = code == u"100000"_s ? u"100001"_s : u"100000"_s;
-        for (int attempt = 1; attempt <= 4; ++attempt) {
-            QCOMPARE(f.host->handlePair(wrong, phone()).error,
+        const QHostAddress guesser(u"192.168.1.66"_s);
+        const QHostAddress phoneAddress(u"192.168.1.20"_s);
+        for (int attempt = 1; attempt <= 6; ++attempt) {
+            QCOMPARE(f.host->handlePair(wrong, phone(), guesser).error,
                      std::optional<QString>(u"Code didn’t match."_s));
-            QVERIFY(store.session().pairingCode);
         }
+        QVERIFY(store.session().pairingCode);
+        QCOMPARE(f.host->handlePair(code, phone(), guesser).error,
+                 std::optional<QString>(u"Code didn’t match."_s));
+        QCOMPARE(f.host->handlePair(code, phone(), QHostAddress(u"::ffff:192.168.1.66"_s)).error,
+                 std::optional<QString>(u"Code didn’t match."_s));  // the same peer over IPv6
+        QVERIFY(f.host->handlePair(code, phone(), phoneAddress).ok);
+    }
+
+    // Guesses from many addresses still end the code after a bounded number of wrong codes.
+    void wrongAttemptsFromAllAddressesClearTheCode() {
+        MacHostFixture f;
+        AppStore& store = f.start();
+        f.host->generatePairingCode();
+        const QString code = store.session().pairingCode->code;
+        const QString wrong = code == u"100000"_s ? u"100001"_s : u"100000"_s;
+        for (int attempt = 0; attempt < MacHost::kMaxWrongAttempts - 1; ++attempt) {
+            const QHostAddress from(QHostAddress(u"10.0.0.1"_s).toIPv4Address() + quint32(attempt / 5));
+            QVERIFY(!f.host->handlePair(wrong, phone(), from).ok);
+        }
+        QVERIFY(store.session().pairingCode);
         QSignalSpy notified(&store, &AppStore::stateChanged);
-        QCOMPARE(f.host->handlePair(wrong, phone()).error, std::optional<QString>(u"Code didn’t match."_s));
+        QCOMPARE(f.host->handlePair(wrong, phone(), QHostAddress(u"10.0.1.1"_s)).error,
+                 std::optional<QString>(u"Code didn’t match."_s));
         QVERIFY(!store.session().pairingCode);
         QVERIFY(!f.host->pairingTimer().isActive());
         QCOMPARE(notified.count(), 1);  // the screens offer a new code

@@ -359,6 +359,26 @@ private slots:
         QCOMPARE(recorder.log.count(u"disconnected"_s), 1);
     }
 
+    // A message over the phone's limit closes the link instead of being taken into memory.
+    void oversizedMessagesCloseTheConnection() {
+        FakeMacServer server;
+        Recorder recorder;
+        PhoneClient::Limits limits = quickLimits();
+        limits.messageBytes = 256 * 1024;
+        PhoneClient client(recorder.callbacks(), limits);
+        QVERIFY(pair(client, server).ok);
+        const auto liveData = [](int bytes) -> QString {
+            return u"{\"type\":\"liveData\",\"values\":{\"pad\":\""_s + QString(bytes, u'x') + u"\"}}"_s;
+        };
+        server.sendText(liveData(200 * 1024));
+        QTRY_COMPARE(recorder.log.size(), 2);
+        QVERIFY(recorder.log.last().startsWith(u"liveData"_s));
+        server.sendText(liveData(300 * 1024));
+        QTRY_VERIFY(!client.isConnected());
+        QCOMPARE(recorder.log.size(), 3);
+        QCOMPARE(recorder.log.last(), u"disconnected"_s);
+    }
+
     void disconnectClosesNormallyWithoutReportingALoss() {
         FakeMacServer server;
         Recorder recorder;

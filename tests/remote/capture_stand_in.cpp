@@ -2,9 +2,13 @@
 // of odd sizes so that readers see boundaries inside the length and inside the picture.
 //
 //   capture_stand_in [--jpeg FILE] [--count N] [--interval MS] [--size BYTES]
+//                    [--junk TEXT] [--stderr TEXT] [--exit CODE]
 //
-// Frame n is "frame <n>" padded to --size bytes, or the bytes of FILE. After --count frames (default:
-// without end) it waits until it is killed. It ends when its output is gone.
+// Frame n is the JPEG start marker FF D8 and "frame <n>", padded to --size bytes, or the bytes of FILE.
+// --junk writes TEXT to standard output before the first frame, as a stray line from a script would.
+// After --count frames (default: without end) it writes the --stderr TEXT as a line to standard error
+// and exits with --exit CODE, or without --exit waits until it is killed. It ends when its output is
+// gone.
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -38,6 +42,9 @@ int main(int argc, char** argv) {
     long count = -1;
     long intervalMs = 20;
     std::size_t size = 0;
+    std::string junk;
+    std::string errorLine;
+    int exitCode = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--jpeg") {
@@ -49,14 +56,24 @@ int main(int argc, char** argv) {
             intervalMs = std::stol(argv[i + 1]);
         } else if (flag == "--size") {
             size = std::stoul(argv[i + 1]);
+        } else if (flag == "--junk") {
+            junk = argv[i + 1];
+        } else if (flag == "--stderr") {
+            errorLine = argv[i + 1];
+        } else if (flag == "--exit") {
+            exitCode = std::stoi(argv[i + 1]);
         }
     }
 
     std::size_t turn = 0;
+    if (!junk.empty() && !writeChunked(std::vector<unsigned char>(junk.begin(), junk.end()), turn)) return 0;
     for (long n = 0; count < 0 || n < count; ++n) {
         std::vector<unsigned char> payload = jpeg;
         if (payload.empty()) {
-            const std::string text = "frame " + std::to_string(n);
+            const std::string text =
+                "\xff\xd8"
+                "frame " +
+                std::to_string(n);
             payload.assign(text.begin(), text.end());
             for (std::size_t i = payload.size(); i < size; ++i)
                 payload.push_back(static_cast<unsigned char>(i));
@@ -69,5 +86,7 @@ int main(int argc, char** argv) {
         if (!writeChunked(frame, turn)) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
     }
+    if (!errorLine.empty()) std::fprintf(stderr, "%s\n", errorLine.c_str());
+    if (exitCode >= 0) return exitCode;
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,22 +14,33 @@ namespace {
 const QHostAddress kPaired{QStringLiteral("127.0.0.1")};
 const QHostAddress kStranger{QStringLiteral("127.0.0.2")};
 
-// A server that lets only 127.0.0.1 watch.
+const QHostAddress kOtherPaired{QStringLiteral("127.0.0.3")};
+
+MjpegStreamServer::Limits quickChecks() {
+    MjpegStreamServer::Limits limits;
+    limits.recheck = std::chrono::milliseconds(50);
+    limits.stalledViewer = std::chrono::milliseconds(500);
+    return limits;
+}
+
+// A server that lets the addresses in `paired` watch (127.0.0.1 and 127.0.0.3 at first).
 struct ServerFixture {
-    MjpegStreamServer server{[](const QHostAddress& peer) { return peer == kPaired; }};
+    QList<QHostAddress> paired{kPaired, kOtherPaired};
+    MjpegStreamServer server;
     quint16 port = 0;
 
-    ServerFixture() {
+    explicit ServerFixture(MjpegStreamServer::Limits limits = {})
+        : server([this](const QHostAddress& peer) { return paired.contains(peer); }, limits) {
         const auto bound = server.listen(QHostAddress::LocalHost);
         if (!bound) qFatal("no loopback port");
         port = *bound;
     }
     // A viewer whose request has been taken in.
-    std::unique_ptr<StreamClient> viewer(const QByteArray& method = "GET",
-                                         const QByteArray& path = "/stream") {
+    std::unique_ptr<StreamClient> viewer(const QByteArray& method = "GET", const QByteArray& path = "/stream",
+                                         const QHostAddress& from = kPaired) {
         auto client = std::make_unique<StreamClient>();
         const int before = server.viewerCount();
-        if (!client->request(port, method, path)) return nullptr;
+        if (!client->request(port, method, path, from)) return nullptr;
         if (!QTest::qWaitFor([&] { return server.viewerCount() > before; }, 5000)) return nullptr;
         return client;
     }
@@ -104,15 +117,100 @@ private slots:
         QCOMPARE(client->frames(), QList<QByteArray>{"after"});
     }
 
+    // Refused as it connects: no answer, and no head slot taken while it would have sent its head.
     void peerThatMayNotWatchIsRefused() {
         ServerFixture f;
         StreamClient stranger;
         QVERIFY(stranger.request(f.port, "GET", "/stream", kStranger));
         QVERIFY(stranger.waitForClose());
-        QVERIFY(stranger.received.startsWith("HTTP/1.1 403 Forbidden\r\n"));
+        QVERIFY(stranger.received.isEmpty());
         QCOMPARE(f.server.viewerCount(), 0);
         f.server.publish("secret screen");
         QVERIFY(!stranger.received.contains("secret"));
+    }
+
+    // Connections that never send their head, from a stranger or from one paired address, cannot
+    // take the head slots a phone at another address needs.
+    void idleConnectionsLeaveRoomForOtherPeers_data() {
+        QTest::addColumn<QHostAddress>("idleFrom");
+        QTest::newRow("a stranger") << kStranger;
+        QTest::newRow("another paired address") << kOtherPaired;
+    }
+    void idleConnectionsLeaveRoomForOtherPeers() {
+        QFETCH(QHostAddress, idleFrom);
+        ServerFixture f;
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 70; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            QVERIFY(socket->bind(idleFrom, 0));
+            socket->connectToHost(QHostAddress::LocalHost, f.port);
+            idle.push_back(std::move(socket));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(idle.begin(), idle.end(), [](const auto& socket) {
+                    return socket->state() != QAbstractSocket::ConnectingState;
+                });
+            },
+            10000));
+        QTest::qWait(100);  // every idle connection has been accepted
+        auto phone = f.viewer();
+        QVERIFY(phone);
+        f.server.publish("\xff\xd8screen");
+        QVERIFY(phone->waitForFrames(1));
+    }
+
+    // Viewers are checked after they connected too: the phone's pairing ended, too many viewers from
+    // one address, a viewer that has taken nothing for a while.
+    void viewerOfAPeerThatMayNoLongerWatchIsClosed() {
+        ServerFixture f(quickChecks());
+        auto leaving = f.viewer();
+        auto staying = f.viewer("GET", "/stream", kOtherPaired);
+        QVERIFY(leaving && staying);
+        f.paired.removeOne(kPaired);  // its last paired connection closed
+        QVERIFY(leaving->waitForClose(5000));
+        QCOMPARE(f.server.viewerCount(), 1);
+        f.server.publish("\xff\xd8still watched");
+        QVERIFY(staying->waitForFrames(1));
+    }
+
+    void viewersPerAddressAreCapped() {
+        ServerFixture f;
+        std::vector<std::unique_ptr<StreamClient>> viewers;
+        for (int i = 0; i < 4; ++i) {
+            viewers.push_back(f.viewer());
+            QVERIFY(viewers.back());
+        }
+        StreamClient fifth;
+        QVERIFY(fifth.request(f.port));
+        QVERIFY(fifth.waitForClose());
+        QVERIFY(fifth.received.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
+        QVERIFY(f.viewer("GET", "/stream", kOtherPaired));  // another address is not affected
+        QCOMPARE(f.server.viewerCount(), 5);
+    }
+
+    void viewerThatTakesNoFrameIsClosed() {
+        ServerFixture f(quickChecks());
+        StreamClient stalled;
+        stalled.socket.setReadBufferSize(1024);
+        QVERIFY(stalled.request(f.port));
+        QObject::disconnect(&stalled.socket, &QTcpSocket::readyRead, nullptr, nullptr);  // never reads
+        QVERIFY(QTest::qWaitFor([&] { return f.server.viewerCount() == 1; }, 5000));
+        auto reader = f.viewer("GET", "/stream", kOtherPaired);
+        QVERIFY(reader);
+        QTest::qWait(700);  // no frames at all is no stall: both stay
+        QCOMPARE(f.server.viewerCount(), 2);
+
+        const QByteArray frame = "\xff\xd8" + QByteArray(1024 * 1024, 'f');
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                f.server.publish(frame);
+                return f.server.viewerCount() == 1;
+            },
+            10000));
+        // The stalled client never reads, so it cannot notice the close itself; the server has let it go.
+        QCOMPARE(f.server.viewers().first()->peerAddress(), kOtherPaired);
+        QCOMPARE(reader->socket.state(), QAbstractSocket::ConnectedState);
     }
 
     void whatIsNotARequestIsRefused_data() {

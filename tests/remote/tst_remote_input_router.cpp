@@ -7,6 +7,7 @@
 #include "platform/fake/fake_process_runner.h"
 #include "platform/fake/recording_input_injector.h"
 #include "platform/fake/recording_key_simulator.h"
+#include "remote/display_mapping.h"
 #include "remote/input_process.h"
 #include "remote/remote_input_router.h"
 #include "remote/trackpad_handler.h"
@@ -15,6 +16,7 @@ using namespace corvanta;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(net::RemoteInput)
+Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 
@@ -41,7 +43,11 @@ struct Fixture {
     platform::FakeProcessRunner processes;
     remote::TrackpadHandler trackpad{injector, keys, processes};
     remote::InputProcess inputProcess{files.command()};
-    remote::RemoteInputRouter router{trackpad, inputProcess};
+    QList<QJsonObject> displays;
+    std::optional<int> sharedDisplay;
+    remote::RemoteInputRouter router{trackpad, inputProcess, [this](QPointF shared) {
+                                         return remote::toVirtualDesktop(displays, sharedDisplay, shared);
+                                     }};
 
     // The input process has been started (or is starting) at some point.
     bool inputProcessStarted() const {
@@ -49,12 +55,59 @@ struct Fixture {
     }
 };
 
+QJsonObject display(int id, int x, int y, int width, int height) {
+    return {{u"id"_s, id}, {u"x"_s, x}, {u"y"_s, y}, {u"width"_s, width}, {u"height"_s, height}};
+}
+
 }  // namespace
 
 class TestRemoteInputRouter : public QObject {
     Q_OBJECT
 
 private slots:
+    // A point of the shared display as a point of the virtual desktop, whatever the layout.
+    void sharedDisplayPointsMapOntoTheVirtualDesktop_data() {
+        QTest::addColumn<QList<QJsonObject>>("displays");
+        QTest::addColumn<std::optional<int>>("shared");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<QPointF>("onDesktop");
+        const QList<QJsonObject> sideBySide{display(1, 0, 0, 1920, 1080), display(2, 1920, 0, 1280, 1080)};
+        QTest::newRow("primary of two")
+            << sideBySide << std::optional<int>(1) << QPointF(0.5, 0.5) << QPointF(0.3, 0.5);
+        QTest::newRow("second of two")
+            << sideBySide << std::optional<int>(2) << QPointF(0.5, 0.25) << QPointF(0.8, 0.25);
+        const QList<QJsonObject> leftAndBelow{display(1, 0, 0, 1920, 1080),
+                                              display(2, -1920, 540, 1920, 1080)};
+        QTest::newRow("left of the primary, lower")
+            << leftAndBelow << std::optional<int>(2) << QPointF(1, 1) << QPointF(0.5, 1);
+        QTest::newRow("primary, beside one further left")
+            << leftAndBelow << std::optional<int>(1) << QPointF(0, 0) << QPointF(0.5, 0);
+        QTest::newRow("a display not in the list")
+            << sideBySide << std::optional<int>(7) << QPointF(0.4, 0.6) << QPointF(0.4, 0.6);
+        QTest::newRow("no display list")
+            << QList<QJsonObject>{} << std::optional<int>(1) << QPointF(0.4, 0.6) << QPointF(0.4, 0.6);
+    }
+    void sharedDisplayPointsMapOntoTheVirtualDesktop() {
+        QFETCH(QList<QJsonObject>, displays);
+        QFETCH(std::optional<int>, shared);
+        QFETCH(QPointF, point);
+        QFETCH(QPointF, onDesktop);
+        QCOMPARE(remote::toVirtualDesktop(displays, shared, point), onDesktop);
+    }
+
+    // A click in the viewer of the second display reaches the input process as a point on the
+    // virtual desktop, not on the primary display.
+    void viewerClicksLandOnTheSharedDisplay() {
+        Fixture fixture;
+        fixture.displays = {display(1, 0, 0, 1920, 1080), display(2, 1920, 0, 1280, 1080)};
+        fixture.sharedDisplay = 2;
+        net::RemoteInput click = message(u"remoteClick"_s);
+        click.x = 0.5;
+        click.y = 0.25;
+        fixture.router.handleRemoteInput(click);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.files.lines(), QStringList{u"click 0.8 0.25 0"_s}, kWaitMs);
+    }
+
     void routing_data() {
         QTest::addColumn<net::RemoteInput>("input");
         QTest::addColumn<int>("directCalls");  // native calls on the direct path

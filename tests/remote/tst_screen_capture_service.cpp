@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "platform/common/qprocess_runner.h"
 #include "platform/fake/fake_process_runner.h"
 #include "remote/capture_scripts.h"
 #include "remote/screen_capture_service.h"
@@ -41,18 +42,25 @@ struct CaptureFixture {
     QList<int> captures;
     QString captureProgram = QStringLiteral(CAPTURE_STAND_IN);
     QStringList captureArguments{QStringLiteral("--interval"), QStringLiteral("10")};
+    // Extra arguments for the first starts, one list per start; later starts get none.
+    QList<QStringList> extraArgumentsByStart;
     std::unique_ptr<ScreenCaptureService> service;
 
-    CaptureFixture() {
+    explicit CaptureFixture(platform::ProcessRunner* runner = nullptr,
+                            std::chrono::milliseconds displayQueryLimit = std::chrono::milliseconds(15000)) {
         displayQuery.respond = [](const auto&) { return exited(0, kTwoDisplays); };
         remote::ScreenCaptureOptions options;
         options.streamAddress = QHostAddress::LocalHost;
+        options.displayQueryLimit = displayQueryLimit;
+        options.restartDelays = {std::chrono::milliseconds(20), std::chrono::milliseconds(20)};
         options.captureCommand = [this](int displayId) {
             captures.append(displayId);
-            return remote::ProcessCommand{captureProgram, captureArguments};
+            return remote::ProcessCommand{
+                captureProgram, captureArguments + extraArgumentsByStart.value(captures.size() - 1)};
         };
         service = std::make_unique<ScreenCaptureService>(
-            displayQuery, [](const QHostAddress& peer) { return peer.isLoopback(); }, options);
+            runner ? *runner : displayQuery, [](const QHostAddress& peer) { return peer.isLoopback(); },
+            options);
     }
     CaptureInfo start(std::optional<int> displayId) {
         return QCoro::waitFor(service->startCapture(displayId));
@@ -74,6 +82,18 @@ struct CaptureFixture {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, port);
         return probe.waitForConnected(2000);
+    }
+};
+
+// The real runner, with every program replaced by one that never answers.
+class SleepingRunner : public platform::QProcessRunner {
+public:
+    QCoro::Task<platform::ProcessResult> run(
+        const QString&, const QStringList&,
+        std::chrono::milliseconds timeLimit = kDefaultTimeLimit) override {
+        const QString program = QStringLiteral("sleep");
+        const QStringList arguments{QStringLiteral("60")};
+        co_return co_await QProcessRunner::run(program, arguments, timeLimit);
     }
 };
 
@@ -171,8 +191,9 @@ private slots:
         int previous = -1;
         for (const QByteArray& frame : viewer.frames()) {
             QCOMPARE(frame.size(), 70000);
-            const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("^frame (\\d+)"))
-                                                       .match(QString::fromLatin1(frame.left(20)));
+            const QRegularExpressionMatch number =
+                QRegularExpression(QStringLiteral("^\\xff\\xd8frame (\\d+)"))
+                    .match(QString::fromLatin1(frame.left(20)));
             QVERIFY(number.hasMatch());
             QVERIFY(number.captured(1).toInt() > previous);
             previous = number.captured(1).toInt();
@@ -215,6 +236,82 @@ private slots:
         QVERIFY(viewer.waitForClose());
         QCOMPARE(f.service->info().port, restarted.port);  // the port keeps its last value
         QCOMPARE(f.captures.size(), 2);
+    }
+
+    // A capture process that ends, or writes something that is not frames, is logged with what it
+    // said on its error output and restarted on the same port: the viewer stays and frames resume.
+    void captureProcessThatFailsIsRestartedForTheSameViewers_data() {
+        QTest::addColumn<QStringList>("failingArguments");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("exits") << QStringList{QStringLiteral("--count"),
+                                              QStringLiteral("3"),
+                                              QStringLiteral("--stderr"),
+                                              QStringLiteral("CopyFromScreen: The handle is invalid"),
+                                              QStringLiteral("--exit"),
+                                              QStringLiteral("7")}
+                               << QStringLiteral(
+                                      "^Screen capture restarts in 20 ms: the capture process ended with "
+                                      "exit code 7; last error output: CopyFromScreen: The handle is "
+                                      "invalid$");
+        QTest::newRow("prints a line before its frames")
+            << QStringList{QStringLiteral("--junk"), QStringLiteral("WARNING: slow display\r\n")}
+            << QStringLiteral(
+                   "^Screen capture restarts in 20 ms: the capture output is not frames \\(a frame "
+                   "length of \\d+ bytes is over the limit of \\d+\\)$");
+    }
+    void captureProcessThatFailsIsRestartedForTheSameViewers() {
+        QFETCH(QStringList, failingArguments);
+        QFETCH(QString, logged);
+        CaptureFixture f;
+        f.extraArgumentsByStart = {failingArguments};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+        const CaptureInfo info = f.start(1);
+        StreamClient viewer;
+        QVERIFY(viewer.request(quint16(info.port)));
+        QVERIFY(QTest::qWaitFor([&] { return f.captures.size() == 2; }, 10000));
+        QVERIFY(viewer.waitForFrames(2));
+        QVERIFY(f.service->isCapturing());
+        QCOMPARE(f.service->info(), info);
+        QCOMPARE(f.service->streamServer()->viewerCount(), 1);
+    }
+
+    // Restarts that never get a frame out end in captureLost, with the capture stopped.
+    void captureThatKeepsFailingIsGivenUp() {
+        CaptureFixture f;
+        f.captureArguments = {QStringLiteral("--count"), QStringLiteral("0"), QStringLiteral("--exit"),
+                              QStringLiteral("1")};
+        QSignalSpy lost(f.service.get(), &ScreenCaptureService::captureLost);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Screen capture restarts in 20 ms")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Screen capture restarts in 20 ms")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^Screen capture stopped: the capture process ended "
+                                               "with exit code 1; last error output: nothing")));
+        const CaptureInfo info = f.start(1);
+        QVERIFY(lost.wait(10000));
+        QCOMPARE(f.captures.size(), 3);  // the start and two restarts
+        QVERIFY(!f.service->isCapturing());
+        QVERIFY(!f.listening(quint16(info.port)));
+        QTest::qWait(100);
+        QCOMPARE(f.captures.size(), 3);
+    }
+
+    // A display query that hangs is killed at its limit; the start goes on with the default size,
+    // and a stop after it is not held up.
+    void hangingDisplayQueryIsCutShort() {
+        SleepingRunner runner;
+        CaptureFixture f(&runner, std::chrono::milliseconds(300));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Process ran past its 300 ms limit")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Failed to get Windows displays: the query did not answer within 300 ms");
+        const CaptureInfo info = f.start(2);
+        QCOMPARE(info.width, 1920);
+        QCOMPARE(info.height, 1080);
+        QVERIFY(f.service->isCapturing());
+        QCoro::waitFor(f.service->stopCapture());
+        QVERIFY(!f.service->isCapturing());
     }
 
     void failedStartIsUndoneAndRaised() {

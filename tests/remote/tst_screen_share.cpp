@@ -29,6 +29,7 @@ struct ShareFixture {
     platform::FakeSecretProtector secrets;
     platform::FakeProcessRunner displayQuery;
     QString captureProgram = QStringLiteral(CAPTURE_STAND_IN);
+    QStringList captureArguments;
     QList<QCborMap> sent;
     std::unique_ptr<AppStore> store;
     std::unique_ptr<remote::ScreenCaptureService> capture;
@@ -46,7 +47,10 @@ struct ShareFixture {
         if (!QTest::qWaitFor([&] { return store->ready(); })) qFatal("store did not become ready");
         remote::ScreenCaptureOptions options;
         options.streamAddress = QHostAddress::LocalHost;
-        options.captureCommand = [this](int) { return remote::ProcessCommand{captureProgram, {}}; };
+        options.captureCommand = [this](int) {
+            return remote::ProcessCommand{captureProgram, captureArguments};
+        };
+        options.restartDelays = {std::chrono::milliseconds(10), std::chrono::milliseconds(10)};
         capture = std::make_unique<remote::ScreenCaptureService>(
             displayQuery, [](const QHostAddress&) { return true; }, options);
         share = std::make_unique<remote::ScreenShare>(*store, *capture,
@@ -132,7 +136,9 @@ private slots:
         QCOMPARE(f.sentTypes().last(), QStringLiteral("screenShareStopped"));
     }
 
-    void failedStartIsLoggedAndRaisedWithTheFlagUnchanged() {
+    // A failed start is an answer too: the phone that asked hears "screenShareStopped" instead of
+    // waiting for a stream that never comes.
+    void failedStartIsLoggedRaisedAndAnswered() {
         ShareFixture f;
         f.captureProgram = QStringLiteral("/nonexistent/capture");
         QTest::ignoreMessage(
@@ -140,12 +146,33 @@ private slots:
                                                             "ScreenCaptureException\\(START_FAILED\\): .+")));
         QVERIFY(f.startRaises());
         QVERIFY(!f.store->session().isScreenSharing);
-        QVERIFY(f.sent.isEmpty());
+        QCOMPARE(f.sent, QList<QCborMap>{net::Msg::screenShareStopped()});
 
         // A phone's request fails the same way, but nothing is raised to the server.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenShare start failed: ")));
         QCoro::waitFor(f.share->handleRequest(true));
-        QVERIFY(f.sent.isEmpty());
+        QCOMPARE(f.sentTypes(),
+                 (QStringList{QStringLiteral("screenShareStopped"), QStringLiteral("screenShareStopped")}));
+    }
+
+    // A capture process that keeps dying is given up after its restarts: the share ends and the
+    // phones are told, instead of a live share with no frames.
+    void captureThatKeepsDyingEndsTheShare() {
+        ShareFixture f;
+        f.captureArguments = {QStringLiteral("--count"), QStringLiteral("0"), QStringLiteral("--exit"),
+                              QStringLiteral("1")};
+        QCoro::waitFor(f.share->startScreenShare());
+        QVERIFY(f.store->session().isScreenSharing);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Screen capture restarts in ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Screen capture restarts in ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Screen capture stopped: ")));
+        QVERIFY(QTest::qWaitFor([&] { return !f.store->session().isScreenSharing; }, 10000));
+        QCOMPARE(f.sentTypes(),
+                 (QStringList{QStringLiteral("screenShareStarted"), QStringLiteral("screenShareStopped")}));
+        QVERIFY(!f.capture->isCapturing());
+        QVERIFY(!f.capture->streamServer());
     }
 };
 

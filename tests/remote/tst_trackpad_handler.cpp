@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QTest>
 
 #include "net/messages.h"
@@ -28,6 +30,7 @@ char* toString(const RecordingInputInjector::Call& call) {
 }  // namespace corvanta::platform
 
 Q_DECLARE_METATYPE(net::RemoteInput)
+Q_DECLARE_METATYPE(QList<net::RemoteInput>)
 Q_DECLARE_METATYPE(QList<platform::RecordingInputInjector::Call>)
 
 namespace {
@@ -76,7 +79,22 @@ struct Fixture {
     Injected injector;
     platform::RecordingKeySimulator keys;
     platform::FakeProcessRunner processes;
-    remote::TrackpadHandler handler{injector, keys, processes};
+    qint64 now = 1000;
+    remote::TrackpadHandler handler{injector, keys, processes, [this] { return now; }};
+
+    // The pointer's travel and the wheel's turn over every injected call.
+    std::tuple<qint32, qint32, qint32> totals() const {
+        qint32 x = 0, y = 0, wheel = 0;
+        for (const auto& call : injector.calls) {
+            if (call.flags == 0x0001) {
+                x += qint32(call.dx);
+                y += qint32(call.dy);
+            } else if (call.flags == 0x0800) {
+                wheel += qint32(call.data);
+            }
+        }
+        return {x, y, wheel};
+    }
 
     // Each started program followed by its arguments.
     QList<QStringList> started() const {
@@ -189,6 +207,40 @@ private slots:
         QCOMPARE(pressed, keys);
         QCOMPARE(fixture.started(), processes);
         for (const auto& call : fixture.processes.calls) QVERIFY(call.detached);
+    }
+
+    // Slow fingers send fractions; what each message leaves over is carried to the next, per axis,
+    // until the finger lifts (a pause) or the touch turns into something else.
+    void fractionsAddUpWithinATouch_data() {
+        QTest::addColumn<QList<net::RemoteInput>>("messages");
+        QTest::addColumn<int>("gapMs");  // between messages
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("wheel");
+        const QList<net::RemoteInput> slowMove(10, move(0.3, -0.45));
+        QTest::newRow("slow move") << slowMove << 8 << 6 << -8 << 0;
+        QTest::newRow("slow move, lifted between messages") << slowMove << 300 << 0 << 0 << 0;
+        QTest::newRow("slow scroll") << QList<net::RemoteInput>(10, scroll(0, 0.25)) << 8 << 0 << 0 << 30;
+        QTest::newRow("slow scroll back")
+            << QList<net::RemoteInput>(10, scroll(0, -0.25)) << 8 << 0 << 0 << -30;
+        QTest::newRow("moving then scrolling starts afresh")
+            << QList<net::RemoteInput>{move(0.6, 0), scroll(0, 0.6), move(0.6, 0), scroll(0, 0.6)} << 8 << 0
+            << 0 << 0;
+        QTest::newRow("a click ends the touch")
+            << QList<net::RemoteInput>{move(0.6, 0), click(u"left"_s), move(0.6, 0)} << 8 << 0 << 0 << 0;
+    }
+    void fractionsAddUpWithinATouch() {
+        QFETCH(QList<net::RemoteInput>, messages);
+        QFETCH(int, gapMs);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, wheel);
+        Fixture fixture;
+        for (const net::RemoteInput& input : messages) {
+            fixture.handler.handle(input);
+            fixture.now += gapMs;
+        }
+        QCOMPARE(fixture.totals(), std::make_tuple(x, y, wheel));
     }
 
     // A key shortcut before any pointer message leaves the pointer working.

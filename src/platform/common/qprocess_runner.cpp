@@ -2,14 +2,20 @@
 
 #include <QCoroProcess>
 #include <QCoroSignal>
+#include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <memory>
 
+#include "platform/startable_program.h"
+
 namespace corvanta::platform {
 
 namespace {
+
+// A killed process ends at once; one stuck in the kernel is left to reap itself.
+constexpr std::chrono::milliseconds kKillWait{5000};
 
 void setCommand(QProcess& process, const QString& program, const QStringList& arguments) {
     process.setProgram(program);
@@ -27,9 +33,15 @@ void setCommand(QProcess& process, const QString& program, const QStringList& ar
 
 }  // namespace
 
-QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QStringList& arguments) {
-    auto process = std::make_unique<QProcess>();
+QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QStringList& arguments,
+                                               std::chrono::milliseconds timeLimit) {
+    const QString programName = program;  // the caller's text need not outlive the first suspension
     ProcessResult result;
+    if (const std::optional<QString> reason = unstartableReason(program)) {
+        result.startError = *reason;
+        co_return result;
+    }
+    auto process = std::make_unique<QProcess>();
     setCommand(*process, program, arguments);
     process->setStandardInputFile(QProcess::nullDevice());
     // Waits for the start to succeed or fail; QCoro's own start() only knows success and times out.
@@ -39,10 +51,22 @@ QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QSt
         result.startError = process->errorString();
         co_return result;
     }
-    co_await qCoro(*process).waitForFinished(-1);
+    if (!co_await qCoro(*process).waitForFinished(timeLimit)) {
+        // The program name only: arguments may carry a script with credentials in it.
+        qWarning().noquote() << QStringLiteral("Process ran past its %1 ms limit and was killed: %2")
+                                    .arg(timeLimit.count())
+                                    .arg(programName);
+        result.timedOut = true;
+        process->kill();
+        if (!co_await qCoro(*process).waitForFinished(kKillWait)) {
+            QProcess* stuck = process.release();
+            QObject::connect(stuck, &QProcess::finished, stuck, &QObject::deleteLater);
+            co_return result;
+        }
+    }
     result.standardOutput = process->readAllStandardOutput();
     result.standardError = process->readAllStandardError();
-    if (process->exitStatus() == QProcess::CrashExit) {
+    if (result.timedOut || process->exitStatus() == QProcess::CrashExit) {
         result.exitCode = -1;
     } else {
         result.exitCode = process->exitCode();

@@ -2,8 +2,9 @@
 
 namespace corvanta::platform {
 
-QCoro::Task<ProcessResult> FakeProcessRunner::run(const QString& program, const QStringList& arguments) {
-    calls.append({program, arguments, false});
+QCoro::Task<ProcessResult> FakeProcessRunner::run(const QString& program, const QStringList& arguments,
+                                                  std::chrono::milliseconds timeLimit) {
+    calls.append({program, arguments, false, timeLimit});
     co_return respond(calls.last());
 }
 

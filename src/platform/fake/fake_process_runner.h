@@ -15,9 +15,11 @@ public:
         QString program;
         QStringList arguments;
         bool detached = false;
+        std::chrono::milliseconds timeLimit{0};  // none for detached starts
     };
 
-    QCoro::Task<ProcessResult> run(const QString& program, const QStringList& arguments) override;
+    QCoro::Task<ProcessResult> run(const QString& program, const QStringList& arguments,
+                                   std::chrono::milliseconds timeLimit = kDefaultTimeLimit) override;
     void startDetached(const QString& program, const QStringList& arguments) override;
 
     QList<Call> calls;
