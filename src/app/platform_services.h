@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QList>
+
+#include "companion_desktop.h"
+#include "core/action_catalog.h"
 #include "platform/auto_start.h"
 #include "platform/input_injector.h"
 #include "platform/key_simulator.h"
@@ -12,6 +17,8 @@
 
 namespace corvanta {
 
+class AppStore;
+
 // The platform implementations for the machine the program runs on, chosen in this one place.
 struct PlatformServices {
     std::unique_ptr<platform::PrefsStore> prefs;
@@ -21,6 +28,11 @@ struct PlatformServices {
     std::unique_ptr<platform::InputInjector> injector;
     std::unique_ptr<platform::ProcessRunner> processes;
     std::unique_ptr<platform::NetworkInfo> network;
+    // The companion's desktop pieces of this system for its store; empty runs the Windows programs.
+    std::function<std::unique_ptr<CompanionDesktopOwner>(AppStore& store, platform::ProcessRunner& processes)>
+        companionDesktop;
+    // The applications the catalog's Apps tab offers.
+    std::function<QList<ActionDef>()> installedApps;
 };
 
 PlatformServices makePlatformServices();

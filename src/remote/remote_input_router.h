@@ -2,6 +2,10 @@
 
 #include "net/messages.h"
 
+namespace corvanta::platform {
+class DesktopInput;
+}
+
 namespace corvanta::remote {
 
 class InputProcess;
@@ -16,9 +20,14 @@ public:
 
     void handleRemoteInput(const net::RemoteInput& input);
 
+    // Places absolute positions and text in this process instead of the input process; null goes
+    // back to the input process.
+    void setDesktopInput(platform::DesktopInput* input) { m_desktopInput = input; }
+
 private:
     TrackpadHandler& m_trackpad;
     InputProcess& m_inputProcess;
+    platform::DesktopInput* m_desktopInput = nullptr;
 };
 
 }  // namespace corvanta::remote

@@ -6,6 +6,7 @@ namespace corvanta::platform {
 class InputInjector;
 class KeySimulator;
 class ProcessRunner;
+class RemoteShortcuts;
 }  // namespace corvanta::platform
 
 namespace corvanta::remote {
@@ -22,6 +23,9 @@ public:
     // any other type, and any shortcut outside the known ones, is ignored.
     void handle(const net::RemoteInput& input);
 
+    // The running system's own way of doing the shortcuts; null keeps the Windows programs.
+    void setShortcuts(platform::RemoteShortcuts* shortcuts) { m_shortcuts = shortcuts; }
+
 private:
     void moveRelative(double dx, double dy);
     void click(const QString& button);
@@ -32,6 +36,7 @@ private:
     platform::InputInjector& m_injector;
     platform::KeySimulator& m_keys;
     platform::ProcessRunner& m_processes;
+    platform::RemoteShortcuts* m_shortcuts = nullptr;
 };
 
 }  // namespace corvanta::remote

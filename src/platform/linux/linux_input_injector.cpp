@@ -75,13 +75,15 @@ void LinuxInputInjector::mouseEvent(quint32 flags, quint32 dx, quint32 dy, quint
             // 0 to 65535 across the first screen.
             const int width = DisplayWidth(d, DefaultScreen(d));
             const int height = DisplayHeight(d, DefaultScreen(d));
-            XTestFakeMotionEvent(d, -1, int(qint64(dx) * (width - 1) / 65535), int(qint64(dy) * (height - 1) / 65535),
-                                 CurrentTime);
+            XTestFakeMotionEvent(d, -1, int(qint64(dx) * (width - 1) / 65535),
+                                 int(qint64(dy) * (height - 1) / 65535), CurrentTime);
         } else {
             XTestFakeRelativeMotionEvent(d, qint32(dx), qint32(dy), CurrentTime);
         }
     }
-    const auto button = [d](unsigned int number, bool down) { XTestFakeButtonEvent(d, number, down, CurrentTime); };
+    const auto button = [d](unsigned int number, bool down) {
+        XTestFakeButtonEvent(d, number, down, CurrentTime);
+    };
     if (flags & kLeftDown) button(1, true);
     if (flags & kLeftUp) button(1, false);
     if (flags & kRightDown) button(3, true);

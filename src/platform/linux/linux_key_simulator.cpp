@@ -5,7 +5,8 @@
 namespace corvanta::platform {
 
 std::optional<QString> LinuxKeySimulator::initialise() {
-    if (const std::optional<QString> problem = X11Connection::sessionProblem()) qWarning().noquote() << *problem;
+    if (const std::optional<QString> problem = X11Connection::sessionProblem())
+        qWarning().noquote() << *problem;
     return std::nullopt;
 }
 

@@ -22,8 +22,8 @@ QJsonObject X11Monitor::toJson() const {
 
 QList<X11Monitor> listX11Monitors() {
     int screenNumber = 0;
-    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(xcb_connect(nullptr, &screenNumber),
-                                                                            xcb_disconnect);
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(nullptr, &screenNumber), xcb_disconnect);
     if (xcb_connection_has_error(connection.get())) return {};
     xcb_connection_t* c = connection.get();
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));

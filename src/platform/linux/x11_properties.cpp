@@ -28,7 +28,8 @@ bool read(Display* display, Window window, Atom property, long maxLength, Proper
 
 std::optional<unsigned long> cardinalProperty(Display* display, Window window, Atom property) {
     Property value;
-    if (!read(display, window, property, 1, value) || value.format != 32 || value.count < 1) return std::nullopt;
+    if (!read(display, window, property, 1, value) || value.format != 32 || value.count < 1)
+        return std::nullopt;
     return reinterpret_cast<unsigned long*>(value.data)[0];
 }
 
@@ -38,10 +39,18 @@ std::optional<QByteArray> textProperty(Display* display, Window window, Atom pro
     return QByteArray(reinterpret_cast<const char*>(value.data), qsizetype(value.count));
 }
 
+QList<unsigned long> windowListProperty(Display* display, Window window, Atom property) {
+    Property value;
+    if (!read(display, window, property, 16384, value) || value.format != 32) return {};
+    const auto* windows = reinterpret_cast<unsigned long*>(value.data);
+    return QList<unsigned long>(windows, windows + value.count);
+}
+
 bool windowManagerSupports(Display* display, Atom hint) {
     Property value;
     const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    if (!read(display, DefaultRootWindow(display), supported, 4096, value) || value.format != 32) return false;
+    if (!read(display, DefaultRootWindow(display), supported, 4096, value) || value.format != 32)
+        return false;
     const auto* atoms = reinterpret_cast<unsigned long*>(value.data);
     for (unsigned long i = 0; i < value.count; ++i) {
         if (atoms[i] == hint) return true;

@@ -141,6 +141,30 @@ std::optional<QString> XTestKeyboard::typeText(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<QString> XTestKeyboard::activateWindow(const QString& title) {
+    Display* d = m_x11.display();
+    if (!d) return m_x11.problem();
+    const Window root = DefaultRootWindow(d);
+    const Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    const Atom wmName = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom activeWindow = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    for (const unsigned long window : windowListProperty(d, root, clientList)) {
+        const QString name = QString::fromUtf8(textProperty(d, window, wmName).value_or(QByteArray()));
+        if (!name.contains(title, Qt::CaseInsensitive)) continue;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = activeWindow;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;  // from a pager: the window manager obeys without second thoughts
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(d, False);
+        return std::nullopt;
+    }
+    return title + u" window not found"_s;
+}
+
 std::optional<QString> XTestKeyboard::toggleShowDesktop() {
     Display* d = m_x11.display();
     if (!d) return m_x11.problem();

@@ -15,6 +15,7 @@ class XTestKeyboard : public DesktopKeys {
 public:
     std::optional<QString> pressKey(const QString& key, const QList<Modifier>& modifiers) override;
     std::optional<QString> typeText(const QString& text) override;
+    std::optional<QString> activateWindow(const QString& title) override;
     std::optional<QString> toggleShowDesktop() override;
 
     // The X key symbol of one Unicode character, of a key name, or 0 when there is none.
