@@ -32,10 +32,11 @@ private slots:
         };
         row("plain", "gimp-2.10", {"gimp-2.10"});
         row("file codes dropped", "evince %U --fullscreen %f", {"evince", "--fullscreen"});
-        row("quoted path with spaces", R"("/opt/My Apps/run it" --name "two words")",
+        row("quoted path with spaces", "\"/opt/My Apps/run it\" --name \"two words\"",
             {"/opt/My Apps/run it", "--name", "two words"});
-        row("escapes inside quotes", R"(prog "a \"b\" \$HOME \\ \`x\`")", {"prog", R"(a "b" $HOME \ `x`)"});
-        row("codes inside quotes stay", R"(prog "%U" 100%%)", {"prog", "%U", "100%"});
+        row("escapes inside quotes", "prog \"a \\\"b\\\" \\$HOME \\\\ \\`x\\`\"",
+            {"prog", "a \"b\" $HOME \\ `x`"});
+        row("codes inside quotes stay", "prog \"%U\" 100%%", {"prog", "%U", "100%"});
         row("name, icon and file filled in", "prog --title=%c %i %k",
             {"prog", "--title=Editor Pro", "--icon", "editor", "/apps/editor.desktop"});
         row("shell characters are just text", "prog ;rm -rf ~ $(x) |y",
@@ -56,8 +57,8 @@ private slots:
 
     void malformedExecRunsNothing_data() {
         QTest::addColumn<QString>("exec");
-        QTest::newRow("open quote") << QStringLiteral(R"(prog "unfinished)");
-        QTest::newRow("stray escape") << QStringLiteral(R"(prog "\n")");
+        QTest::newRow("open quote") << QStringLiteral("prog \"unfinished");
+        QTest::newRow("stray escape") << QStringLiteral("prog \"\\n\"");
         QTest::newRow("nothing to run") << QStringLiteral("%U %f");
         QTest::newRow("empty") << QString();
     }
@@ -78,7 +79,8 @@ private slots:
         QVERIFY(entry);
         QCOMPARE(entry->name, QStringLiteral("Two Words"));
         QCOMPARE(entry->icon, QStringLiteral("/icons/a.png"));
-        QCOMPARE(execArguments(*entry), std::optional<QStringList>({QStringLiteral("/opt/a b/run")}));
+        QCOMPARE(execArguments(*entry),
+                 std::optional<QStringList>(QStringList{QStringLiteral("/opt/a b/run")}));
         QVERIFY(entry->listed());
         write(path, "Name=No group\n");
         QCOMPARE(readDesktopEntry(path), std::nullopt);

@@ -6,6 +6,8 @@
 
 using namespace corvanta::platform;
 
+using Files = QList<QPair<QByteArray, QByteArray>>;
+// Percent, or -1 for no reading.
 namespace {
 
 void write(const QString& path, const QByteArray& content) {
@@ -38,37 +40,35 @@ private slots:
     }
 
     void batteryChargeCountsTheComputersBatteries_data() {
-        QTest::addColumn<QList<QPair<QByteArray, QByteArray>>>("files");
-        QTest::addColumn<std::optional<int>>("percent");
-        using Files = QList<QPair<QByteArray, QByteArray>>;
-        QTest::newRow("none") << Files{{"AC/type", "Mains"}} << std::optional<int>();
-        QTest::newRow("one") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "87\n"}}
-                             << std::optional<int>(87);
+        QTest::addColumn<Files>("files");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("none") << Files{{"AC/type", "Mains"}} << -1;
+        QTest::newRow("one") << Files{{"BAT0/type", "Battery\n"}, {"BAT0/capacity", "87\n"}} << 87;
         QTest::newRow("two weighted by energy")
             << Files{{"BAT0/type", "Battery"},        {"BAT0/capacity", "100"},
                      {"BAT0/energy_now", "20000000"}, {"BAT0/energy_full", "20000000"},
                      {"BAT1/type", "Battery"},        {"BAT1/capacity", "10"},
                      {"BAT1/energy_now", "6000000"},  {"BAT1/energy_full", "60000000"}}
-            << std::optional<int>(33);
+            << 33;
         QTest::newRow("a mouse is not the computer") << Files{{"hidpp_battery_0/type", "Battery"},
                                                               {"hidpp_battery_0/scope", "Device"},
                                                               {"hidpp_battery_0/capacity", "5"},
                                                               {"BAT0/type", "Battery"},
                                                               {"BAT0/capacity", "64"}}
-                                                     << std::optional<int>(64);
+                                                     << 64;
         QTest::newRow("unreadable capacity")
-            << Files{{"BAT0/type", "Battery"}, {"BAT0/capacity", "n/a"}} << std::optional<int>();
+            << Files{{"BAT0/type", "Battery"}, {"BAT0/capacity", "n/a"}} << -1;
     }
     void batteryChargeCountsTheComputersBatteries() {
-        QFETCH(QList<QPair<QByteArray, QByteArray>>, files);
-        QFETCH(std::optional<int>, percent);
+        QFETCH(Files, files);
+        QFETCH(int, percent);
         QTemporaryDir root;
         for (const auto& [name, content] : files)
             write(root.filePath(QStringLiteral("sys/class/power_supply/") + QString::fromUtf8(name)),
                   content);
         const ProcLiveValues values(root.filePath(QStringLiteral("proc")),
                                     root.filePath(QStringLiteral("sys")));
-        QCOMPARE(values.batteryPercent(), percent);
+        QCOMPARE(values.batteryPercent().value_or(-1), percent);
     }
 
     void processNameIsTheProgramFile() {
@@ -86,6 +86,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(std::optional<int>)
 QTEST_GUILESS_MAIN(TstProcLiveValues)
 #include "tst_proc_live_values.moc"

@@ -19,7 +19,8 @@ class TestQProcessRunner : public QObject {
 private slots:
     void argumentsReachTheProgramUntouched() {
         QProcessRunner runner;
-        const ProcessResult result = runToEnd(runner, u"printf"_s, {u"%s|%s"_s, u"a b; rm -rf /"_s, u"$HOME"_s});
+        const ProcessResult result =
+            runToEnd(runner, u"printf"_s, {u"%s|%s"_s, u"a b; rm -rf /"_s, u"$HOME"_s});
         QVERIFY(result.succeeded());
         QCOMPARE(result.standardOutput, QByteArray("a b; rm -rf /|$HOME"));
     }

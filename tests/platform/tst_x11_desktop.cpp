@@ -93,7 +93,9 @@ private slots:
             x.events(window, ButtonPressMask);
             act();
             QList<XEvent> presses;
-            QTest::qWaitFor([&] { return !(presses += x.events(window, ButtonPressMask)).isEmpty(); }, 5000);
+            const bool arrived = QTest::qWaitFor(
+                [&] { return !(presses += x.events(window, ButtonPressMask)).isEmpty(); }, 5000);
+            Q_UNUSED(arrived);  // the caller compares what came
             return presses;
         };
         for (const int button : {0, 1}) {
@@ -122,21 +124,29 @@ private slots:
         QTRY_COMPARE(x.pointer(), middle);
 
         // Half a notch does nothing yet; the next half completes one (direction against the phone's).
+        // Events are gathered across the retries, since reading them takes them off the queue.
+        QList<XEvent> seen;
+        const auto pressed = [&] {
+            seen += x.events(window, ButtonPressMask);
+            return buttons(seen);
+        };
         LinuxInputInjector injector;
         injector.mouseEvent(kWheel, 0, 0, 60, 0);
         QTest::qWait(100);
-        QCOMPARE(buttons(x.events(window, ButtonPressMask)), QList<unsigned int>{});
+        QCOMPARE(pressed(), QList<unsigned int>{});
         injector.mouseEvent(kWheel, 0, 0, 60, 0);
         injector.mouseEvent(kWheel, 0, 0, quint32(-240), 0);
-        QTRY_COMPARE(buttons(x.events(window, ButtonPressMask)), (QList<unsigned int>{4, 5, 5}));
+        QTRY_COMPARE(pressed(), (QList<unsigned int>{4, 5, 5}));
 
         // The phone's 0.5 is 1.5 notches down: one now, and the half makes the next 0.5 two.
+        seen.clear();
         input.scroll(0, 0.5);
-        QTRY_COMPARE(buttons(x.events(window, ButtonPressMask)), QList<unsigned int>{5});
+        QTRY_COMPARE(pressed(), QList<unsigned int>{5});
         input.scroll(0, 0.5);
-        QTRY_COMPARE(buttons(x.events(window, ButtonPressMask)), (QList<unsigned int>{5, 5}));
+        QTRY_COMPARE(pressed(), (QList<unsigned int>{5, 5, 5}));
+        seen.clear();
         input.scroll(0, -1);
-        QTRY_COMPARE(buttons(x.events(window, ButtonPressMask)), (QList<unsigned int>{4, 4, 4}));
+        QTRY_COMPARE(pressed(), (QList<unsigned int>{4, 4, 4}));
     }
 
     void keysAndUnicodeTextReachTheFocusedWindow() {
@@ -161,7 +171,9 @@ private slots:
         LinuxInputInjector injector;
         injector.keybdEvent(0x2E, 0, 0, 0);
         injector.keybdEvent(0x2E, 0, 2, 0);
-        QTRY_COMPARE(typedText(x.display, x.events(window, KeyPressMask)), QStringLiteral("<Delete>"));
+        received.clear();
+        QTRY_COMPARE((received += typedText(x.display, x.events(window, KeyPressMask)), received),
+                     QStringLiteral("<Delete>"));
     }
 
     void foregroundAppIsTheActiveWindowsProcess() {
@@ -194,6 +206,8 @@ private slots:
             if (data) XFree(data);
             return value;
         };
+        // With a window to hide, as the window manager only shows the desktop over something.
+        QVERIFY(x.activate(x.inputWindow(QStringLiteral("Hidden"), QCoreApplication::applicationPid())));
         XTestKeyboard keys;
         QCOMPARE(keys.toggleShowDesktop(), std::nullopt);
         QTRY_COMPARE(state(), 1L);

@@ -70,7 +70,7 @@ std::optional<int> ProcLiveValues::processorLoad() {
     if (!stat || !stat->startsWith("cpu ")) return std::nullopt;
     // cpu user nice system idle iowait irq softirq steal guest guest_nice; guest time is already
     // inside user and nice, so only the first eight count.
-    const QList<QByteArray> fields = stat->left(stat->indexOf('\n')).simplified().split(' ');
+    const QList<QByteArray> fields = stat->split('\n').first().simplified().split(' ');
     if (fields.size() < 5) return std::nullopt;
     quint64 total = 0, idle = 0;
     for (qsizetype i = 1; i < std::min<qsizetype>(fields.size(), 9); ++i) {
