@@ -1,6 +1,7 @@
 // The desktop actions on Linux, through the executor: exact argument lists (desktop entries run by
 // their Exec line, xdg-open with one argument), the sound, power and session programs, keys, and a
 // clear "Not available on Linux" wherever a needed program is missing.
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include "exec/linux/linux_desktop_actions.h"
@@ -77,7 +78,8 @@ struct LinuxFixture {
         LinuxDesktopOptions options;
         options.findProgram = [this](const QString& name) { return installed.value(name); };
         if (!realLaunch) {
-            options.launch = [this](QString program, QStringList arguments) -> QCoro::Task<std::optional<QString>> {
+            options.launch = [this](QString program,
+                                    QStringList arguments) -> QCoro::Task<std::optional<QString>> {
                 launched << program + u' ' + arguments.join(u' ');
                 co_return std::nullopt;
             };
@@ -138,24 +140,28 @@ private slots:
 
         LinuxFixture f(true);
         f.installed.insert(program, program);
-        const ActionReply reply = f.run(ActionType::openApp, {{QStringLiteral("appPath"), entryPath},
-                                                              {QStringLiteral("appName"), QStringLiteral("Recorder")}});
+        const ActionReply reply =
+            f.run(ActionType::openApp, {{QStringLiteral("appPath"), entryPath},
+                                        {QStringLiteral("appName"), QStringLiteral("Recorder")}});
         QCOMPARE(reply, ActionReply::success(QStringLiteral("Launched Recorder")));
-        QTRY_COMPARE(recorded(record), (QStringList{QStringLiteral("--title=Recorder"), QStringLiteral("two  words"),
-                                                    QStringLiteral("--path=$HOME"), QStringLiteral("50%")}));
+        QTRY_COMPARE(recorded(record),
+                     (QStringList{QStringLiteral("--title=Recorder"), QStringLiteral("two  words"),
+                                  QStringLiteral("--path=$HOME"), QStringLiteral("50%")}));
     }
 
     void applicationsThatAreNotThereStartNothing_data() {
         QTest::addColumn<QJsonObject>("config");
         QTest::addColumn<QString>("message");
         QTest::newRow("bare name found on the path")
-            << QJsonObject{{QStringLiteral("appName"), QStringLiteral("OBS")}} << QStringLiteral("Launched OBS");
+            << QJsonObject{{QStringLiteral("appName"), QStringLiteral("OBS")}}
+            << QStringLiteral("Launched OBS");
         QTest::newRow("bare name of nothing installed")
             << QJsonObject{{QStringLiteral("appName"), QStringLiteral("Final Cut Pro")}}
             << QStringLiteral("Couldn\u2019t open Final Cut Pro: no such application is installed");
-        QTest::newRow("a Windows shortcut") << QJsonObject{{QStringLiteral("appName"), QStringLiteral("Paint")},
-                                                           {QStringLiteral("appPath"), QStringLiteral("C:\\Paint.lnk")}}
-                                            << QStringLiteral("Couldn\u2019t open Paint: no such application is installed");
+        QTest::newRow("a Windows shortcut")
+            << QJsonObject{{QStringLiteral("appName"), QStringLiteral("Paint")},
+                           {QStringLiteral("appPath"), QStringLiteral("C:\\Paint.lnk")}}
+            << QStringLiteral("Couldn\u2019t open Paint: no such application is installed");
         QTest::newRow("nothing named") << QJsonObject{} << QStringLiteral("No application specified");
     }
     void applicationsThatAreNotThereStartNothing() {
@@ -165,12 +171,14 @@ private slots:
         f.install({QStringLiteral("obs")});
         const ActionReply reply = f.run(ActionType::openApp, config);
         QCOMPARE(reply.message, message);
-        QCOMPARE(f.launched, reply.succeeded() ? QStringList{QStringLiteral("/usr/bin/obs ")} : QStringList{});
+        QCOMPARE(f.launched,
+                 reply.succeeded() ? QStringList{QStringLiteral("/usr/bin/obs ")} : QStringList{});
     }
 
     void xdgOpenGetsExactlyTheAddress_data() {
         QTest::addColumn<QString>("url");
-        QTest::newRow("command substitution") << QStringLiteral("https://example.com/?q=$(touch pwned)&a=1;b=`id`");
+        QTest::newRow("command substitution")
+            << QStringLiteral("https://example.com/?q=$(touch pwned)&a=1;b=`id`");
         QTest::newRow("quotes and separators") << QStringLiteral("\"; rm -rf ~; echo \"");
         QTest::newRow("blanks and tabs") << QStringLiteral("https://a b\tc");
         QTest::newRow("line break") << QStringLiteral("https://x/\nsecond line");
@@ -181,7 +189,8 @@ private slots:
         QTemporaryDir dir;
         const QString record = dir.filePath(QStringLiteral("argv"));
         LinuxFixture f(true);
-        f.installed.insert(QStringLiteral("xdg-open"), recorder(dir.filePath(QStringLiteral("xdg-open")), record));
+        f.installed.insert(QStringLiteral("xdg-open"),
+                           recorder(dir.filePath(QStringLiteral("xdg-open")), record));
         const ActionReply reply = f.run(ActionType::openUrl, {{QStringLiteral("url"), url}});
         QVERIFY(reply.succeeded());
         QTRY_COMPARE(recorded(record), QStringList{url});
@@ -197,7 +206,8 @@ private slots:
         QDir::setCurrent(dir.path());
         QCOMPARE(f.run(ActionType::openFolder, {{QStringLiteral("folderPath"), QStringLiteral("-rf")}}),
                  ActionReply::success(QStringLiteral("Opened folder -rf")));
-        QCOMPARE(f.launched, QStringList{QStringLiteral("/usr/bin/xdg-open ") + dir.filePath(QStringLiteral("-rf"))});
+        QCOMPARE(f.launched,
+                 QStringList{QStringLiteral("/usr/bin/xdg-open ") + dir.filePath(QStringLiteral("-rf"))});
     }
 
     void missingProgramsAnswerNotAvailable_data() {
@@ -205,17 +215,22 @@ private slots:
         QTest::addColumn<QJsonObject>("config");
         QTest::addColumn<QString>("message");
         const auto row = [](const char* name, ActionType type, QJsonObject config, const char* what) {
-            QTest::newRow(name) << int(type) << config << QStringLiteral("Not available on Linux: ") + QString::fromUtf8(what);
+            QTest::newRow(name) << int(type) << config
+                                << QStringLiteral("Not available on Linux: ") + QString::fromUtf8(what);
         };
-        const auto system = [](const char* command) { return QJsonObject{{QStringLiteral("systemCommand"), QString::fromUtf8(command)}}; };
+        const auto system = [](const char* command) {
+            return QJsonObject{{QStringLiteral("systemCommand"), QString::fromUtf8(command)}};
+        };
         row("volume", ActionType::volumeUp, {}, "volume needs wpctl (PipeWire) or pactl (PulseAudio)");
         row("mute", ActionType::muteSystem, {}, "muting needs wpctl (PipeWire) or pactl (PulseAudio)");
-        row("microphone", ActionType::muteMic, {}, "the microphone needs wpctl (PipeWire) or pactl (PulseAudio)");
+        row("microphone", ActionType::muteMic, {},
+            "the microphone needs wpctl (PipeWire) or pactl (PulseAudio)");
         row("keyboard light", ActionType::kbBrightnessUp, {}, "keyboard brightness needs brightnessctl");
         row("dictation", ActionType::dictation, {}, "dictation");
         row("recording", ActionType::toggleRecording, {}, "the system's screen recording");
         row("macOS shortcut", ActionType::shortcut, {}, "Shortcuts are a macOS app");
-        row("camera", ActionType::toggleCamera, {}, "no camera app (Snapshot, Cheese, Kamoso, guvcview) is installed");
+        row("camera", ActionType::toggleCamera, {},
+            "no camera app (Snapshot, Cheese, Kamoso, guvcview) is installed");
         row("clock", ActionType::timer, {}, "no clock app (GNOME Clocks, KClock) is installed");
         row("address", ActionType::openUrl, {{QStringLiteral("url"), QStringLiteral("https://a.b")}},
             "opening addresses needs xdg-open (xdg-utils)");
@@ -253,14 +268,16 @@ private slots:
 
         f.runner.calls.clear();
         f.answer({{QStringLiteral("wpctl set-volume"), {1, "Could not find object\n"}}});
-        QCOMPARE(f.run(ActionType::volumeDown),
-                 ActionReply::failed(QStringLiteral("The volume could not be changed: Could not find object")));
+        QCOMPARE(
+            f.run(ActionType::volumeDown),
+            ActionReply::failed(QStringLiteral("The volume could not be changed: Could not find object")));
 
         // Without wpctl, PulseAudio's tool (which PipeWire also answers).
         f.installed.remove(QStringLiteral("wpctl"));
         f.runner.calls.clear();
-        f.answer({{QStringLiteral("pactl get-sink-volume"), {0, "Volume: front-left: 26214 /  40% / -23.88 dB\n"}},
-                  {QStringLiteral("pactl get-sink-mute"), {0, "Mute: no\n"}}});
+        f.answer(
+            {{QStringLiteral("pactl get-sink-volume"), {0, "Volume: front-left: 26214 /  40% / -23.88 dB\n"}},
+             {QStringLiteral("pactl get-sink-mute"), {0, "Mute: no\n"}}});
         QCOMPARE(f.run(ActionType::volumeDown), ActionReply::success(QStringLiteral("Volume 40%")));
         QCOMPARE(f.run(ActionType::muteSystem), ActionReply::success(QStringLiteral("System sound unmuted")));
         QCOMPARE(f.calls(), (QList<QStringList>{words("pactl set-sink-volume @DEFAULT_SINK@ -10%"),
@@ -273,12 +290,18 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("argv");
         QTest::addColumn<QString>("message");
-        QTest::newRow("lock") << QStringLiteral("lock") << words("loginctl lock-session") << QStringLiteral("Locked screen");
-        QTest::newRow("sleep") << QStringLiteral("sleep") << words("systemctl suspend") << QStringLiteral("Computer sleeping");
-        QTest::newRow("restart") << QStringLiteral("restart") << words("systemctl reboot") << QStringLiteral("Restarting");
-        QTest::newRow("shutdown") << QStringLiteral("shutdown") << words("systemctl poweroff") << QStringLiteral("Shutting down");
-        QTest::newRow("logout") << QStringLiteral("logout") << words("loginctl terminate-session 7") << QStringLiteral("Logged out");
-        QTest::newRow("trash") << QStringLiteral("emptyTrash") << words("gio trash --empty") << QStringLiteral("Emptied Trash");
+        QTest::newRow("lock") << QStringLiteral("lock") << words("loginctl lock-session")
+                              << QStringLiteral("Locked screen");
+        QTest::newRow("sleep") << QStringLiteral("sleep") << words("systemctl suspend")
+                               << QStringLiteral("Computer sleeping");
+        QTest::newRow("restart") << QStringLiteral("restart") << words("systemctl reboot")
+                                 << QStringLiteral("Restarting");
+        QTest::newRow("shutdown") << QStringLiteral("shutdown") << words("systemctl poweroff")
+                                  << QStringLiteral("Shutting down");
+        QTest::newRow("logout") << QStringLiteral("logout") << words("loginctl terminate-session 7")
+                                << QStringLiteral("Logged out");
+        QTest::newRow("trash") << QStringLiteral("emptyTrash") << words("gio trash --empty")
+                               << QStringLiteral("Emptied Trash");
         QTest::newRow("screen saver") << QStringLiteral("screensaver") << words("loginctl lock-session")
                                       << QStringLiteral("Started screen saver");
     }
@@ -288,7 +311,8 @@ private slots:
         QFETCH(QString, message);
         LinuxFixture f;
         f.install({QStringLiteral("loginctl"), QStringLiteral("systemctl"), QStringLiteral("gio")});
-        QCOMPARE(f.run(ActionType::systemAction, {{QStringLiteral("systemCommand"), command}}), ActionReply::success(message));
+        QCOMPARE(f.run(ActionType::systemAction, {{QStringLiteral("systemCommand"), command}}),
+                 ActionReply::success(message));
         QCOMPARE(f.calls(), QList<QStringList>{argv});
 
         // A refusal is said, never reported as done.
@@ -299,16 +323,21 @@ private slots:
     void keysGoToTheFocusedApplication() {
         LinuxFixture f;
         const auto hotkey = [&](const QString& key, bool ctrl, bool shift, bool opt, bool cmd) {
-            return f.run(ActionType::hotkey, {{QStringLiteral("hotkeyKey"), key}, {QStringLiteral("hotkeyCtrl"), ctrl},
-                                              {QStringLiteral("hotkeyShift"), shift}, {QStringLiteral("hotkeyOpt"), opt},
+            return f.run(ActionType::hotkey, {{QStringLiteral("hotkeyKey"), key},
+                                              {QStringLiteral("hotkeyCtrl"), ctrl},
+                                              {QStringLiteral("hotkeyShift"), shift},
+                                              {QStringLiteral("hotkeyOpt"), opt},
                                               {QStringLiteral("hotkeyCmd"), cmd}});
         };
-        QCOMPARE(hotkey(QStringLiteral(" T "), true, true, false, false), ActionReply::success(QStringLiteral("Triggered hotkey")));
+        QCOMPARE(hotkey(QStringLiteral(" T "), true, true, false, false),
+                 ActionReply::success(QStringLiteral("Triggered hotkey")));
         QCOMPARE(hotkey(QStringLiteral("F5"), false, false, true, true).status, QStringLiteral("success"));
-        QCOMPARE(hotkey(QStringLiteral("Return"), false, false, false, false).status, QStringLiteral("success"));
+        QCOMPARE(hotkey(QStringLiteral("Return"), false, false, false, false).status,
+                 QStringLiteral("success"));
         QCOMPARE(hotkey(QStringLiteral("ab"), true, false, false, false),
                  ActionReply::failed(QStringLiteral("Unsupported key: ab")));
-        QCOMPARE(hotkey(QString(), true, false, false, false), ActionReply::failed(QStringLiteral("No key specified")));
+        QCOMPARE(hotkey(QString(), true, false, false, false),
+                 ActionReply::failed(QStringLiteral("No key specified")));
         QCOMPARE(f.keys.pressed, (QList<std::pair<QString, QList<Modifier>>>{
                                      {QStringLiteral("t"), {Modifier::control, Modifier::shift}},
                                      {QStringLiteral("F5"), {Modifier::alt, Modifier::super}},
@@ -319,12 +348,15 @@ private slots:
                  ActionReply::success(QStringLiteral("Pasted 8 characters")));
         QCOMPARE(f.keys.typed, QStringLiteral("Grüße 👋"));
         // Without playerctl and brightnessctl the desktop's keys do it.
-        QVERIFY(f.run(ActionType::media, {{QStringLiteral("mediaCommand"), QStringLiteral("next")}}).succeeded());
+        QVERIFY(
+            f.run(ActionType::media, {{QStringLiteral("mediaCommand"), QStringLiteral("next")}}).succeeded());
         QCOMPARE(f.run(ActionType::brightnessUp), ActionReply::success(QStringLiteral("Brightness Up")));
-        QCOMPARE(f.run(ActionType::systemAction, {{QStringLiteral("systemCommand"), QStringLiteral("showDesktop")}}),
+        QCOMPARE(f.run(ActionType::systemAction,
+                       {{QStringLiteral("systemCommand"), QStringLiteral("showDesktop")}}),
                  ActionReply::success(QStringLiteral("Show Desktop")));
-        QCOMPARE(f.keys.pressed, (QList<std::pair<QString, QList<Modifier>>>{{QStringLiteral("XF86AudioNext"), {}},
-                                                                              {QStringLiteral("XF86MonBrightnessUp"), {}}}));
+        QCOMPARE(f.keys.pressed,
+                 (QList<std::pair<QString, QList<Modifier>>>{{QStringLiteral("XF86AudioNext"), {}},
+                                                             {QStringLiteral("XF86MonBrightnessUp"), {}}}));
         QCOMPARE(f.keys.desktopToggles, 1);
 
         // Meeting apps get their own shortcuts in their own window.
@@ -334,7 +366,8 @@ private slots:
         f.keys.windows = QStringList{QStringLiteral("Zoom")};
         QCOMPARE(f.run(ActionType::zoom, {{QStringLiteral("zoomCommand"), QStringLiteral("muteMic")}}),
                  ActionReply::success(QStringLiteral("Zoom: executed action")));
-        QCOMPARE(f.keys.pressed, (QList<std::pair<QString, QList<Modifier>>>{{QStringLiteral("a"), {Modifier::alt}}}));
+        QCOMPARE(f.keys.pressed,
+                 (QList<std::pair<QString, QList<Modifier>>>{{QStringLiteral("a"), {Modifier::alt}}}));
         QCOMPARE(f.calls(), QList<QStringList>{});
     }
 
@@ -342,15 +375,19 @@ private slots:
         LinuxFixture f;
         f.install({QStringLiteral("brightnessctl"), QStringLiteral("playerctl"), QStringLiteral("cheese")});
         QCOMPARE(f.run(ActionType::brightnessDown), ActionReply::success(QStringLiteral("Brightness Down")));
-        QCOMPARE(f.run(ActionType::kbBrightnessUp), ActionReply::success(QStringLiteral("Keyboard brightness up")));
-        QCOMPARE(f.run(ActionType::spotify, {{QStringLiteral("spotifyCommand"), QStringLiteral("playpause")}}),
-                 ActionReply::success(QStringLiteral("Media command executed")));
-        QCOMPARE(f.run(ActionType::shell, {{QStringLiteral("command"), QStringLiteral("echo 'a b' | wc -c")}}).status,
+        QCOMPARE(f.run(ActionType::kbBrightnessUp),
+                 ActionReply::success(QStringLiteral("Keyboard brightness up")));
+        QCOMPARE(
+            f.run(ActionType::spotify, {{QStringLiteral("spotifyCommand"), QStringLiteral("playpause")}}),
+            ActionReply::success(QStringLiteral("Media command executed")));
+        QCOMPARE(f.run(ActionType::shell, {{QStringLiteral("command"), QStringLiteral("echo 'a b' | wc -c")}})
+                     .status,
                  QStringLiteral("success"));
         QCOMPARE(f.calls(), (QList<QStringList>{words("brightnessctl --class=backlight set 10%-"),
                                                 words("brightnessctl --device=*::kbd_backlight set 10%+"),
                                                 words("playerctl play-pause"),
-                                                {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("echo 'a b' | wc -c")}}));
+                                                {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                                                 QStringLiteral("echo 'a b' | wc -c")}}));
         QCOMPARE(f.run(ActionType::toggleCamera), ActionReply::success(QStringLiteral("Opened Camera App")));
         QCOMPARE(f.executor->env().cameraOn, false);
         QCOMPARE(f.launched, QStringList{QStringLiteral("/usr/bin/cheese ")});

@@ -1,11 +1,10 @@
 #include "watched_launch.h"
 
-#include <QCoroProcess>
 #include <QCoroSignal>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +17,56 @@ QString findInstalledProgram(const QString& name) {
     }
     return QStandardPaths::findExecutable(name);
 }
+
+// Watches one started program until its outcome is known: it failed to start, it ended (well or
+// not) within the watch, or it is still running when the watch is over. Signals once, always from
+// the event loop, and then deletes itself.
+class LaunchWatch : public QObject {
+    Q_OBJECT
+
+public:
+    LaunchWatch(QProcess* process, std::chrono::milliseconds watch) {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { decide(std::nullopt); });
+        connect(process, &QProcess::started, this, [this, watch] { m_timer.start(watch); });
+        connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) decide(process->errorString());
+        });
+        connect(process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+            if (status != QProcess::NormalExit) {
+                decide(u"the program crashed"_s);
+            } else if (exitCode != 0) {
+                decide(u"the program ended with status %1"_s.arg(exitCode));
+            } else {
+                decide(std::nullopt);
+            }
+        });
+    }
+
+    const std::optional<QString>& outcome() const { return m_outcome; }
+
+signals:
+    void decided();
+
+private:
+    void decide(std::optional<QString> outcome) {
+        if (m_decided) return;
+        m_decided = true;
+        m_outcome = std::move(outcome);
+        m_timer.stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit decided();
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QTimer m_timer;
+    bool m_decided = false;
+    std::optional<QString> m_outcome;
+};
 
 QCoro::Task<std::optional<QString>> watchedLaunch(QString program, QStringList arguments,
                                                   std::chrono::milliseconds watch) {
@@ -32,18 +81,12 @@ QCoro::Task<std::optional<QString>> watchedLaunch(QString program, QStringList a
     QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) process->deleteLater();
     });
-    QPointer<QProcess> watched(process);
+    auto* launch = new LaunchWatch(process, watch);
     process->start();
-    while (watched && watched->state() == QProcess::Starting)
-        co_await qCoro(watched.data(), &QProcess::stateChanged);
-    if (!watched) co_return u"the program could not be started"_s;
-    if (watched->state() == QProcess::NotRunning) co_return watched->errorString();
-
-    const bool ended = co_await qCoro(watched.data()).waitForFinished(watch);
-    if (!ended || !watched) co_return std::nullopt;
-    if (watched->exitStatus() != QProcess::NormalExit) co_return u"the program crashed"_s;
-    if (watched->exitCode() != 0) co_return u"the program ended with status %1"_s.arg(watched->exitCode());
-    co_return std::nullopt;
+    co_await qCoro(launch, &LaunchWatch::decided);
+    co_return launch->outcome();
 }
 
 }  // namespace corvanta::exec
+
+#include "watched_launch.moc"
