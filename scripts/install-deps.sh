@@ -22,6 +22,8 @@ packages=(
   libgl1-mesa-dri xvfb xauth fonts-material-design-icons-iconfont fonts-noto-color-emoji sox
   # idle measurements: a window manager to minimise under, and a way to ask it to
   openbox xdotool
+  # the Linux desktop: XTest input, xcb-shm and RandR capture, libjpeg-turbo, and xdg-open
+  libx11-dev libxtst-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libturbojpeg0-dev xdg-utils
   # tests and benchmarks
   libgtest-dev libbenchmark-dev iproute2 util-linux curl
   # an independent browser that shows the screen stream in the tests

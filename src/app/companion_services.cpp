@@ -2,23 +2,45 @@
 
 #include "exec/app_icon.h"
 #include "net/msg.h"
+#include "platform/app_icon_lookup.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
 #include "remote/display_mapping.h"
 
 namespace corvanta {
 
+namespace {
+
+exec::ExecutorOptions executorOptions(const CompanionDesktop& desktop) {
+    exec::ExecutorOptions options;
+    options.desktop = desktop.actions;
+    return options;
+}
+
+remote::ScreenCaptureOptions captureOptions(remote::ScreenCaptureOptions options, const CompanionDesktop& desktop) {
+    if (!options.captureCommand) options.captureCommand = desktop.captureCommand;
+    if (!options.displayQueryCommand) options.displayQueryCommand = desktop.displayQueryCommand;
+    if (!options.captureProblem) options.captureProblem = desktop.captureProblem;
+    return options;
+}
+
+}  // namespace
+
 CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform,
-                                     exec::PermissionAsker& asker, CompanionOptions options)
+                                     exec::PermissionAsker& asker, CompanionOptions options,
+                                     std::unique_ptr<CompanionDesktopOwner> desktop)
     : m_platform(platform),
-      m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); }),
+      m_desktopOwner(std::move(desktop)),
+      m_desktop(m_desktopOwner ? m_desktopOwner->pieces() : CompanionDesktop{}),
+      m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); },
+             executorOptions(m_desktop)),
       m_watcher(
           store, platform.processes, [this] { return &m_runs.executor().env(); },
           [this] { return m_host.server() && m_host.server()->pairedCount() > 0; },
           [this](const QCborMap& message) { broadcast(message); }),
       m_capture(
           platform.processes, [this](const QHostAddress& peer) { return hasPairedPeer(peer); },
-          std::move(options.capture)),
+          captureOptions(std::move(options.capture), m_desktop)),
       m_screenShare(store, m_capture, [this](const QCborMap& message) { broadcast(message); }),
       m_trackpad(platform.injector, platform.keys, platform.processes),
       m_inputProcess(std::move(options.input)),
@@ -29,6 +51,9 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
                }),
       m_host(store, net::MacHost::Platform{platform.processes, platform.network}, hooks(),
              std::move(options.host)) {
+    m_watcher.setReadings(m_desktop.readings);
+    m_trackpad.setShortcuts(m_desktop.shortcuts);
+    m_router.setDesktopInput(m_desktop.input);
     // The display list is read once the network side is up, so the start is not slowed by it.
     connect(&m_host, &net::MacHost::servicesStarted, this, [this] { m_screenShare.refreshDisplays(); });
 }
@@ -40,7 +65,8 @@ net::MacHost::Hooks CompanionServices::hooks() {
     hooks.run = [this](const QJsonObject& tile) { return run(&m_runs, tile); };
     hooks.remoteInput = [this](const net::RemoteInput& input) { m_router.handleRemoteInput(input); };
     hooks.screenShare = [this](bool start) { m_screenShare.handleRequest(start); };
-    hooks.appIcon = [this](const QString& appPath) {
+    hooks.appIcon = [this](const QString& appPath) -> QCoro::Task<std::optional<QByteArray>> {
+        if (m_desktop.icons) return iconFrom(m_desktop.icons, appPath);
         return exec::getWindowsAppIcon(m_platform.processes, appPath);
     };
     hooks.pollActiveApp = [this] { m_watcher.pollActiveApp(); };
@@ -52,6 +78,11 @@ QCoro::Task<std::optional<net::MacServer::RunOutcome>> CompanionServices::run(ex
     const std::optional<exec::RunOutcome> outcome = co_await runs->handleRun(tile);
     if (!outcome) co_return std::nullopt;
     co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
+}
+
+QCoro::Task<std::optional<QByteArray>> CompanionServices::iconFrom(platform::AppIconLookup* icons,
+                                                                  QString appPath) {
+    co_return icons->iconPng(appPath);
 }
 
 void CompanionServices::broadcast(const QCborMap& message) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "companion_desktop.h"
 #include "core/role_services.h"
 #include "exec/foreground_watcher.h"
 #include "exec/run_handler.h"
@@ -15,6 +16,7 @@
 namespace corvanta {
 
 namespace platform {
+class AppIconLookup;
 class InputInjector;
 class KeySimulator;
 class NetworkInfo;
@@ -44,8 +46,10 @@ class CompanionServices : public QObject, public RoleServices {
     Q_OBJECT
 
 public:
+    // `desktop` gives the running system's own desktop pieces; without it the Windows programs and
+    // scripts run. Capture commands the options already set are kept.
     CompanionServices(AppStore& store, CompanionPlatform platform, exec::PermissionAsker& asker,
-                      CompanionOptions options = {});
+                      CompanionOptions options = {}, std::unique_ptr<CompanionDesktopOwner> desktop = {});
     ~CompanionServices() override;
 
     QCoro::Task<> start() override;
@@ -69,10 +73,14 @@ private:
     void broadcast(const QCborMap& message);
     bool hasPairedPeer(const QHostAddress& peer) const;
 
+    static QCoro::Task<std::optional<QByteArray>> iconFrom(platform::AppIconLookup* icons, QString appPath);
     static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,
                                                                       QJsonObject tile);
 
     CompanionPlatform m_platform;
+    // Before every service, so its pieces outlive them.
+    std::unique_ptr<CompanionDesktopOwner> m_desktopOwner;
+    CompanionDesktop m_desktop;
     // Declared before the host that calls them, so they outlive it.
     exec::RunHandler m_runs;
     exec::ForegroundWatcher m_watcher;

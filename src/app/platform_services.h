@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include <QList>
+
+#include "companion_desktop.h"
+#include "core/action_catalog.h"
 #include "platform/auto_start.h"
 #include "platform/click_sound.h"
 #include "platform/haptics.h"
@@ -16,6 +21,8 @@
 #include "platform/secret_protector.h"
 
 namespace corvanta {
+
+class AppStore;
 
 // The platform implementations for the machine the program runs on, chosen in this one place.
 struct PlatformServices {
@@ -33,6 +40,11 @@ struct PlatformServices {
     std::unique_ptr<platform::ClickSound> clickSound;
     std::unique_ptr<platform::OrientationLock> orientation;
     std::unique_ptr<platform::ReviewPrompt> reviewPrompt;
+    // The companion's desktop pieces of this system for its store; empty runs the Windows programs.
+    std::function<std::unique_ptr<CompanionDesktopOwner>(AppStore& store, platform::ProcessRunner& processes)>
+        companionDesktop;
+    // The applications the catalog's Apps tab offers.
+    std::function<QList<ActionDef>()> installedApps;
 };
 
 // The companion and the phone role keep their state in files of their own.

@@ -14,7 +14,9 @@ AppStore::ServicesFactory makeRoleServices(bool isMac, PlatformServices& platfor
         return [&platform, &asker](AppStore& store) -> std::unique_ptr<RoleServices> {
             const CompanionPlatform pieces{*platform.processes, *platform.network, *platform.injector,
                                            *platform.keys};
-            return std::make_unique<CompanionServices>(store, pieces, asker);
+            std::unique_ptr<CompanionDesktopOwner> desktop =
+                platform.companionDesktop ? platform.companionDesktop(store, *platform.processes) : nullptr;
+            return std::make_unique<CompanionServices>(store, pieces, asker, CompanionOptions{}, std::move(desktop));
         };
     }
     return [](AppStore& store) -> std::unique_ptr<RoleServices> {

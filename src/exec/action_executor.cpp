@@ -40,6 +40,8 @@ QCoro::Task<ActionReply> ActionExecutor::run(Tile tile, StepGate gate) {
 }
 
 QCoro::Task<ActionReply> ActionExecutor::runWindows(Tile tile, StepGate gate) {
+    if (m_options.desktop && m_options.desktop->handles(tile.actionType))
+        co_return co_await m_options.desktop->run(std::move(tile), m_env);
     const QJsonObject& config = tile.actionConfig;
     const auto text = [&](QStringView key) { return configText(config, tile.actionType, key); };
     switch (tile.actionType) {

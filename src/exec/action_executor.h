@@ -10,6 +10,7 @@
 
 #include "action_reply.h"
 #include "core/tile.h"
+#include "desktop_actions.h"
 #include "mac_env.h"
 #include "obs_client.h"
 #include "platform/process_runner.h"
@@ -22,6 +23,8 @@ struct ExecutorOptions {
     // The user's profile folder (USERPROFILE), or none when it is not set.
     std::function<std::optional<QString>()> userProfile = defaultUserProfile;
     std::function<QDateTime()> localTime = [] { return QDateTime::currentDateTime(); };
+    // The running system's own desktop actions; none runs the Windows programs.
+    DesktopActions* desktop = nullptr;
 
     static std::optional<QString> defaultUserProfile();
 };

@@ -8,6 +8,7 @@
 #include "core/app_store.h"
 #include "live_data.h"
 #include "platform/process_runner.h"
+#include "platform/system_readings.h"
 #include "powershell.h"
 #include "process_calls.h"
 
@@ -72,7 +73,7 @@ QCoro::Task<> ForegroundWatcher::pollActiveApp() {
 QCoro::Task<> ForegroundWatcher::foregroundStep() {
     QPointer<ForegroundWatcher> self(this);
     try {
-        const std::optional<QString> name = co_await query(kForegroundAppScript);
+        const std::optional<QString> name = co_await foregroundApp();
         if (!self || !m_store || !name || name->isEmpty()) co_return;
 
         SessionState& session = m_store->session();
@@ -103,10 +104,10 @@ QCoro::Task<> ForegroundWatcher::liveDataStep() {
     QPointer<ForegroundWatcher> self(this);
     try {
         QList<std::pair<QString, QString>> fresh;
-        const std::optional<QString> battery = co_await percentage(kBatteryScript);
+        const std::optional<QString> battery = co_await liveValue(kBatteryScript);
         if (!self) co_return;
         if (battery) fresh.append({u"statBattery"_s, *battery});
-        const std::optional<QString> processor = co_await percentage(kProcessorScript);
+        const std::optional<QString> processor = co_await liveValue(kProcessorScript);
         if (!self || !m_store) co_return;
         if (processor) fresh.append({u"statCpu"_s, *processor});
 
@@ -137,6 +138,19 @@ QCoro::Task<std::optional<QString>> ForegroundWatcher::query(QString script) {
     const platform::ProcessResult result = co_await m_runner.run(program, arguments);
     if (!result.succeeded()) co_return std::nullopt;
     co_return outputText(result.standardOutput).trimmed();
+}
+
+QCoro::Task<std::optional<QString>> ForegroundWatcher::foregroundApp() {
+    if (!m_readings) co_return co_await query(kForegroundAppScript);
+    co_return m_readings->foregroundApp();
+}
+
+QCoro::Task<std::optional<QString>> ForegroundWatcher::liveValue(QString script) {
+    if (!m_readings) co_return co_await percentage(std::move(script));
+    const std::optional<int> value =
+        script == kBatteryScript ? m_readings->batteryPercent() : m_readings->processorLoad();
+    if (!value) co_return std::nullopt;
+    co_return QString::number(*value) + u'%';
 }
 
 QCoro::Task<std::optional<QString>> ForegroundWatcher::percentage(QString script) {

@@ -15,6 +15,7 @@ namespace corvanta {
 class AppStore;
 namespace platform {
 class ProcessRunner;
+class SystemReadings;
 }  // namespace platform
 }  // namespace corvanta
 
@@ -49,6 +50,10 @@ public:
 
     bool polling() const { return m_polling; }
 
+    // Takes the foreground application and the live values from the running system itself instead
+    // of the PowerShell queries; null goes back to the queries.
+    void setReadings(platform::SystemReadings* readings) { m_readings = readings; }
+
 private:
     QCoro::Task<> foregroundStep();
     QCoro::Task<> liveDataStep();
@@ -56,6 +61,9 @@ private:
     QCoro::Task<std::optional<QString>> query(QString script);
     // "87%" from output that is one whole number; none otherwise.
     QCoro::Task<std::optional<QString>> percentage(QString script);
+    // The foreground application, and a live value by its query script, from the readings or the query.
+    QCoro::Task<std::optional<QString>> foregroundApp();
+    QCoro::Task<std::optional<QString>> liveValue(QString script);
 
     QPointer<AppStore> m_store;
     platform::ProcessRunner& m_runner;
@@ -63,6 +71,7 @@ private:
     ConnectionCheck m_hasOpenConnection;
     Broadcast m_broadcast;
     bool m_polling = false;
+    platform::SystemReadings* m_readings = nullptr;
 };
 
 }  // namespace corvanta::exec

@@ -12,8 +12,10 @@ class AutoStart {
 public:
     virtual ~AutoStart() = default;
 
-    virtual void configure(const QString& appName, const QString& executablePath, const QString& packageName) = 0;
-    // Adds the per-user start-up entry. Returns the error text when that failed (or configure was not called).
+    virtual void configure(const QString& appName, const QString& executablePath,
+                           const QString& packageName) = 0;
+    // Adds the per-user start-up entry. Returns the error text when that failed (or configure was not
+    // called).
     virtual std::optional<QString> enable() = 0;
 };
 

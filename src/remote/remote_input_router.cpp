@@ -1,6 +1,7 @@
 #include "remote_input_router.h"
 
 #include "input_process.h"
+#include "platform/desktop_input.h"
 #include "trackpad_handler.h"
 
 namespace corvanta::remote {
@@ -15,6 +16,18 @@ void RemoteInputRouter::handleRemoteInput(const net::RemoteInput& input) {
     if (type.startsWith(u"remoteMoveRelative") || type.startsWith(u"remoteClickExt") ||
         type.startsWith(u"remoteScrollExt") || type.startsWith(u"remoteShortcut")) {
         m_trackpad.handle(input);
+        return;
+    }
+    if (m_desktopInput) {
+        if (type == u"remoteClick") {
+            m_desktopInput->click(input.button, input.x, input.y);
+        } else if (type == u"remoteScroll") {
+            m_desktopInput->scroll(input.dx, input.dy);
+        } else if (type == u"remoteMove") {
+            m_desktopInput->moveTo(input.x, input.y);
+        } else if (type == u"remoteText" && !input.text.isEmpty()) {
+            m_desktopInput->typeText(input.text);
+        }
         return;
     }
     // The viewer's points are fractions of the display it shows.

@@ -6,6 +6,10 @@
 
 #include "net/messages.h"
 
+namespace corvanta::platform {
+class DesktopInput;
+}
+
 namespace corvanta::remote {
 
 class InputProcess;
@@ -24,10 +28,15 @@ public:
 
     void handleRemoteInput(const net::RemoteInput& input);
 
+    // Places absolute positions and text in this process instead of the input process; null goes
+    // back to the input process.
+    void setDesktopInput(platform::DesktopInput* input) { m_desktopInput = input; }
+
 private:
     TrackpadHandler& m_trackpad;
     InputProcess& m_inputProcess;
     ToDesktop m_toDesktop;
+    platform::DesktopInput* m_desktopInput = nullptr;
 };
 
 }  // namespace corvanta::remote

@@ -65,6 +65,11 @@ ScreenCaptureService::ScreenCaptureService(platform::ProcessRunner& processes,
                                   exec::powershell::arguments(captureScript(displayId))};
         };
     }
+    if (!m_options.displayQueryCommand) {
+        m_options.displayQueryCommand = [] {
+            return ProcessCommand{exec::powershell::program(), exec::powershell::arguments(displayQueryScript())};
+        };
+    }
 }
 
 ScreenCaptureService::~ScreenCaptureService() {
@@ -89,9 +94,9 @@ QList<QJsonObject> ScreenCaptureService::defaultDisplays() {
 }
 
 QCoro::Task<QList<QJsonObject>> ScreenCaptureService::getDisplays() {
-    const platform::ProcessResult result = co_await m_processes.run(
-        exec::powershell::program(), exec::powershell::arguments(displayQueryScript()),
-        m_options.displayQueryLimit);
+    const ProcessCommand query = m_options.displayQueryCommand();
+    const platform::ProcessResult result =
+        co_await m_processes.run(query.program, query.arguments, m_options.displayQueryLimit);
     if (!result.started()) {
         qWarning().noquote() << u"Failed to get Windows displays: "_s + *result.startError;
         co_return defaultDisplays();
@@ -144,6 +149,10 @@ QCoro::Task<CaptureInfo> ScreenCaptureService::startCapture(std::optional<int> d
 QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
     QPointer<ScreenCaptureService> self(this);
     const int id = displayId.value_or(0);
+    if (m_options.captureProblem) {
+        if (const std::optional<QString> problem = m_options.captureProblem())
+            throw ScreenCaptureException(QString::fromLatin1(kStartFailed), *problem);
+    }
 
     const QList<QJsonObject> displays = co_await getDisplays();
     if (!self) co_return;

@@ -55,6 +55,11 @@ struct CaptureInfo {
 struct ScreenCaptureOptions {
     // The capture process for a display; PowerShell with the capture script unless replaced.
     std::function<ProcessCommand(int displayId)> captureCommand;
+    // The process that prints the display list; PowerShell with the query script unless replaced.
+    std::function<ProcessCommand()> displayQueryCommand;
+    // Why this session's screen cannot be captured at all, said when a start is asked for; none
+    // lets the start go ahead.
+    std::function<std::optional<QString>()> captureProblem;
     QHostAddress streamAddress{QHostAddress::AnyIPv4};
     MjpegStreamLimits streamLimits;
     // The display query is killed after this; the default list is used then.

@@ -9,6 +9,7 @@
 #include "platform/input_injector.h"
 #include "platform/key_simulator.h"
 #include "platform/process_runner.h"
+#include "platform/remote_shortcuts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +105,7 @@ void TrackpadHandler::scroll(double dy) {
 }
 
 void TrackpadHandler::shortcut(const QString& name) {
+    if (m_shortcuts && m_shortcuts->run(name)) return;
     if (name == u"mission_control") {
         m_processes.startDetached(u"explorer.exe"_s, {u"shell:::{3080F90E-D7AD-11D9-BD98-0000947B0257}"_s});
     } else if (name == u"show_desktop") {

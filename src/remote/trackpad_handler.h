@@ -9,6 +9,7 @@ namespace corvanta::platform {
 class InputInjector;
 class KeySimulator;
 class ProcessRunner;
+class RemoteShortcuts;
 }  // namespace corvanta::platform
 
 namespace corvanta::remote {
@@ -35,6 +36,9 @@ public:
     // any other type, and any shortcut outside the known ones, is ignored.
     void handle(const net::RemoteInput& input);
 
+    // The running system's own way of doing the shortcuts; null keeps the Windows programs.
+    void setShortcuts(platform::RemoteShortcuts* shortcuts) { m_shortcuts = shortcuts; }
+
 private:
     void moveRelative(double dx, double dy);
     void click(const QString& button);
@@ -53,6 +57,7 @@ private:
     double m_restX = 0;  // fractions carried to the next message
     double m_restY = 0;
     double m_restWheel = 0;
+    platform::RemoteShortcuts* m_shortcuts = nullptr;
 };
 
 }  // namespace corvanta::remote

@@ -26,7 +26,7 @@ fi
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/corvanta usr/bin/corvanta-phone usr/share/corvanta/assets/app_icon.png \
+for file in usr/bin/corvanta usr/bin/corvanta-phone usr/bin/corvanta-screen-capture usr/share/corvanta/assets/app_icon.png \
   usr/share/corvanta/sounds/chime.wav usr/share/applications/corvanta.desktop \
   usr/share/applications/corvanta-phone.desktop usr/share/icons/hicolor/256x256/apps/corvanta.png \
   usr/share/metainfo/app.corvanta.Corvanta.metainfo.xml usr/share/doc/corvanta/copyright usr/share/doc/corvanta/changelog.gz; do

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+namespace corvanta::platform {
+
+// Battery charge and processor load read from the kernel's files: /proc/stat (the load between two
+// readings) and /sys/class/power_supply (every battery, weighted by its capacity when the kernel
+// gives energy or charge figures). The roots are parameters so tests can point them at fixtures.
+class ProcLiveValues {
+public:
+    explicit ProcLiveValues(QString procRoot = QStringLiteral("/proc"),
+                            QString sysRoot = QStringLiteral("/sys"));
+
+    std::optional<int> batteryPercent() const;
+    // None at the first reading, which only sets the starting point, and when no time has passed.
+    std::optional<int> processorLoad();
+
+    // The process name behind a process id: the program file's name, else the kernel's short name.
+    std::optional<QString> processName(qint64 pid) const;
+
+private:
+    QString m_procRoot;
+    QString m_sysRoot;
+    std::optional<std::pair<quint64, quint64>> m_lastCpu;  // busy, total jiffies
+};
+
+}  // namespace corvanta::platform
