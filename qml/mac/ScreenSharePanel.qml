@@ -34,7 +34,7 @@ Rectangle {
     border.width: 1
     border.color: sharing ? CV.alpha(teal, 0.3) : Qt.rgba(1, 1, 1, 0.06)
 
-    ScreenShareView {
+    ScreenShareState {
         id: share
         store: panel.store
         onFailed: error => panel.showFailure(error)

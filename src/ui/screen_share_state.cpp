@@ -1,4 +1,4 @@
-#include "screen_share_view.h"
+#include "screen_share_state.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
@@ -18,18 +18,18 @@ QString displayLabel(const QJsonObject& display) {
 
 }  // namespace
 
-ScreenShareView::ScreenShareView(QObject* parent) : QObject(parent) {}
+ScreenShareState::ScreenShareState(QObject* parent) : QObject(parent) {}
 
-void ScreenShareView::setStore(AppStore* store) {
+void ScreenShareState::setStore(AppStore* store) {
     if (m_store == store) return;
     if (m_store) disconnect(m_store, nullptr, this, nullptr);
     m_store = store;
-    if (m_store) connect(m_store, &AppStore::stateChanged, this, &ScreenShareView::refresh);
+    if (m_store) connect(m_store, &AppStore::stateChanged, this, &ScreenShareState::refresh);
     emit storeChanged();
     refresh();
 }
 
-void ScreenShareView::refresh() {
+void ScreenShareState::refresh() {
     bool sharing = false;
     bool connected = false;
     QVariantList displays;
@@ -62,24 +62,24 @@ void ScreenShareView::refresh() {
     }
 }
 
-void ScreenShareView::setPending(int pending) {
+void ScreenShareState::setPending(int pending) {
     const bool wasBusy = busy();
     m_pending = pending;
     if (busy() != wasBusy) emit busyChanged();
 }
 
-void ScreenShareView::toggle() {
+void ScreenShareState::toggle() {
     if (!m_store || !m_store->services() || busy()) return;
     finish(m_store->services()->toggleScreenShare());
 }
 
-void ScreenShareView::selectDisplay(int displayId) {
+void ScreenShareState::selectDisplay(int displayId) {
     if (!m_store || !m_store->services() || displayId == m_selectedDisplayId) return;
     finish(m_store->services()->setSelectedDisplay(displayId));
 }
 
-QCoro::Task<> ScreenShareView::finish(QCoro::Task<std::optional<QString>> operation) {
-    QPointer<ScreenShareView> self(this);
+QCoro::Task<> ScreenShareState::finish(QCoro::Task<std::optional<QString>> operation) {
+    QPointer<ScreenShareState> self(this);
     setPending(m_pending + 1);
     const std::optional<QString> error = co_await operation;
     if (!self) co_return;  // the panel went away meanwhile: nobody to tell

@@ -12,7 +12,7 @@ namespace corvanta {
 
 // The computer's screen stream as its panel shows it: whether it runs, whether a phone is there
 // to watch, the displays to choose from; and the operations to start, stop and move it.
-class ScreenShareView : public QObject {
+class ScreenShareState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(corvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
@@ -26,7 +26,7 @@ class ScreenShareView : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
-    explicit ScreenShareView(QObject* parent = nullptr);
+    explicit ScreenShareState(QObject* parent = nullptr);
 
     AppStore* store() const { return m_store; }
     void setStore(AppStore* store);
