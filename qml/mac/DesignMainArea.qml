@@ -65,18 +65,24 @@ Item {
             Layout.rightMargin: 32
             spacing: 8
 
-            GridLayout {
+            // The page's name; its theme and grid choices on the same line, or below it when narrow.
+            Flow {
                 id: header
-                readonly property bool narrow: column.width < 440
+                // From the area's own width: the column ignores size hints that change while it lays out.
+                readonly property bool narrow: area.width - (area.selectedTileId !== "" ? 320 : 0) - 64 < 480
                 Layout.fillWidth: true
-                columns: narrow ? 2 : 3
-                columnSpacing: 16
-                rowSpacing: 8
+                // Stated, so that the column neither squeezes nor stretches a wrapped header.
+                readonly property real fixedHeight: !choices.visible || !narrow ? Math.max(titleLabel.implicitHeight, 32)
+                                                                                : titleLabel.implicitHeight + 16 + 32
+                Layout.minimumHeight: fixedHeight
+                Layout.preferredHeight: fixedHeight
+                Layout.maximumHeight: fixedHeight
+                spacing: 16
 
                 Label {
+                    id: titleLabel
                     objectName: "deckTitle"
-                    Layout.fillWidth: true
-                    Layout.columnSpan: header.narrow ? 2 : 1
+                    width: header.narrow || !choices.visible ? header.width : header.width - choices.width - 16
                     text: area.hasDeck ? slots.deckName : "Design"
                     textFormat: Text.PlainText
                     color: "white"
@@ -85,51 +91,58 @@ Item {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                ComboBox {
-                    id: themeBox
-                    objectName: "themeBox"
+                Row {
+                    id: choices
                     visible: area.hasDeck
-                    Layout.preferredWidth: 160
-                    Layout.preferredHeight: 32
-                    textRole: "text"
-                    valueRole: "value"
-                    model: [
-                        { value: "default", text: "Default Theme" },
-                        { value: "neon", text: "Neon Theme" },
-                        { value: "minimal", text: "Minimal Theme" },
-                        { value: "arcade", text: "Arcade Theme" },
-                        { value: "cartoon", text: "Cartoon Theme" },
-                        { value: "neo_brutalism", text: "Neo Brutalism" },
-                        { value: "hologram", text: "Hologram Theme" },
-                        { value: "streamdeck", text: "Stream Deck Theme" },
-                        { value: "retro", text: "Retro Theme" },
-                        { value: "sketch", text: "Sketch Theme" },
-                        { value: "emoji", text: "Emoji Theme" },
-                    ]
-                    currentIndex: count > 0 ? indexOfValue(slots.deckTheme) : -1
-                    onActivated: designer.setTheme(area.deckId, currentValue)
-                    ToolTip.visible: hovered && !popup.visible
-                    ToolTip.text: "Look of this page's tiles"
-                    ToolTip.delay: 600
-                }
-                ComboBox {
-                    id: gridBox
-                    objectName: "gridBox"
-                    visible: area.hasDeck
-                    Layout.preferredWidth: 100
-                    Layout.preferredHeight: 32
-                    textRole: "text"
-                    valueRole: "value"
-                    model: [
-                        { value: 2, text: "2x2 Grid" },
-                        { value: 3, text: "3x3 Grid" },
-                        { value: 4, text: "4x4 Grid" },
-                    ]
-                    currentIndex: count > 0 ? indexOfValue(slots.deckGridSize) : -1
-                    onActivated: designer.setGridSize(area.deckId, currentValue)
-                    ToolTip.visible: hovered && !popup.visible
-                    ToolTip.text: "Grid of this page on the phone"
-                    ToolTip.delay: 600
+                    spacing: 16
+                    topPadding: header.narrow ? 0 : (titleLabel.height - 32) / 2
+
+                    ComboBox {
+                        id: themeBox
+                        objectName: "themeBox"
+                        width: header.narrow ? Math.min(160, (header.width - 16) * 0.6) : 160
+                        height: 32
+                        font.pixelSize: 13
+                        textRole: "text"
+                        valueRole: "value"
+                        model: [
+                            { value: "default", text: "Default Theme" },
+                            { value: "neon", text: "Neon Theme" },
+                            { value: "minimal", text: "Minimal Theme" },
+                            { value: "arcade", text: "Arcade Theme" },
+                            { value: "cartoon", text: "Cartoon Theme" },
+                            { value: "neo_brutalism", text: "Neo Brutalism" },
+                            { value: "hologram", text: "Hologram Theme" },
+                            { value: "streamdeck", text: "Stream Deck Theme" },
+                            { value: "retro", text: "Retro Theme" },
+                            { value: "sketch", text: "Sketch Theme" },
+                            { value: "emoji", text: "Emoji Theme" },
+                        ]
+                        currentIndex: count > 0 ? indexOfValue(slots.deckTheme) : -1
+                        onActivated: designer.setTheme(area.deckId, currentValue)
+                        ToolTip.visible: hovered && !popup.visible
+                        ToolTip.text: "Look of this page's tiles"
+                        ToolTip.delay: 600
+                    }
+                    ComboBox {
+                        id: gridBox
+                        objectName: "gridBox"
+                        width: header.narrow ? Math.min(100, (header.width - 16) * 0.4) : 100
+                        height: 32
+                        font.pixelSize: 13
+                        textRole: "text"
+                        valueRole: "value"
+                        model: [
+                            { value: 2, text: "2x2 Grid" },
+                            { value: 3, text: "3x3 Grid" },
+                            { value: 4, text: "4x4 Grid" },
+                        ]
+                        currentIndex: count > 0 ? indexOfValue(slots.deckGridSize) : -1
+                        onActivated: designer.setGridSize(area.deckId, currentValue)
+                        ToolTip.visible: hovered && !popup.visible
+                        ToolTip.text: "Grid of this page on the phone"
+                        ToolTip.delay: 600
+                    }
                 }
             }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Shapes
 import Corvanta
 
@@ -243,6 +244,9 @@ Item {
             id: badgeHover
             cursorShape: Qt.PointingHandCursor
         }
+        ToolTip.visible: badgeHover.hovered
+        ToolTip.text: "Delete tile"
+        ToolTip.delay: 600
         TapHandler {
             onTapped: view.deleteRequested()
         }

@@ -245,6 +245,10 @@ bool render(QQmlEngine& engine, const Screen& screen, const QString& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Popups take the window's look; the program's window is light with a teal accent.
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Light");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_ACCENT", "#18D2C2");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", "#18D2C2");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
