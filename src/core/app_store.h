@@ -139,7 +139,7 @@ private:
 
     bool m_ready = false;
     bool m_disposed = false;
-    const QString m_appVersion;  // the build's version, shown in the About entries
+    QString m_appVersion;
     PersistedState m_data;
     SessionState m_session;
 
