@@ -13,6 +13,8 @@ namespace corvanta::platform {
 struct ProcessResult {
     std::optional<QString> startError;  // set when the program could not be started at all
     int exitCode = -1;
+    // The child's output as UTF-8: runners decode what console programs write in the system's
+    // console code page.
     QByteArray standardOutput;
     QByteArray standardError;
 

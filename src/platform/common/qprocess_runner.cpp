@@ -6,6 +6,11 @@
 #include <QProcess>
 
 #include <memory>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace corvanta::platform {
 
@@ -25,6 +30,22 @@ void setCommand(QProcess& process, const QString& program, const QStringList& ar
     process.setArguments(arguments);
 }
 
+// Console programs (cmd.exe, PowerShell) write to a pipe in the console's OEM code page, not in the
+// ANSI one Qt takes for local 8-bit text; callers get UTF-8 on every system.
+QByteArray consoleOutputAsUtf8(const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    if (bytes.isEmpty()) return bytes;
+    const UINT codePage = GetOEMCP();
+    const int units = MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    if (units <= 0) return bytes;
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), wide.data(), units);
+    return QString::fromStdWString(wide).toUtf8();
+#else
+    return bytes;  // the locale's encoding, UTF-8
+#endif
+}
+
 }  // namespace
 
 QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QStringList& arguments) {
@@ -40,8 +61,8 @@ QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QSt
         co_return result;
     }
     co_await qCoro(*process).waitForFinished(-1);
-    result.standardOutput = process->readAllStandardOutput();
-    result.standardError = process->readAllStandardError();
+    result.standardOutput = consoleOutputAsUtf8(process->readAllStandardOutput());
+    result.standardError = consoleOutputAsUtf8(process->readAllStandardError());
     if (process->exitStatus() == QProcess::CrashExit) {
         result.exitCode = -1;
     } else {
