@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 
+#include "app_paths.h"
+#include "command_line.h"
+#include "core/version.h"
 #include "corvanta_app.h"
 #include "platform/common/ini_prefs_store.h"
 #include "platform_services.h"
@@ -28,7 +32,10 @@ void registerStartAtLogin(platform::AutoStart& autoStart) {
 }  // namespace
 
 int runCorvanta(int argc, char** argv, bool isMac) {
+    if (const auto exitCode = answerInformationRequest(argc, argv, isMac)) return *exitCode;
+
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
     QApplication::setApplicationName(u"Corvanta"_s);
     QApplication::setOrganizationName(u"Corvanta"_s);
     QApplication::setDesktopFileName(isMac ? u"corvanta"_s : u"corvanta-phone"_s);
@@ -46,6 +53,13 @@ int runCorvanta(int argc, char** argv, bool isMac) {
         qWarning().noquote() << (shown ? u"Corvanta is already running for this user: showing its window"_s
                                        : u"Corvanta is already running for this user"_s);
         return 0;
+    }
+
+    if (dataFolder().isEmpty()) {
+        qWarning().noquote()
+            << u"Program files not found: no assets and sounds folders beside the program or in "_s +
+                   QDir::cleanPath(QApplication::applicationDirPath() +
+                                   QStringLiteral("/" CORVANTA_DATA_FROM_BIN));
     }
 
     PlatformServices platform = makePlatformServices(isMac);
