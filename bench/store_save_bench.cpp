@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -27,17 +28,15 @@
 #include "core/credential_codec.h"
 #include "core/persisted_state.h"
 #include "core/stored_document.h"
+#include "large_state.h"
 #include "platform/common/ini_prefs_store.h"
 #include "platform/linux/sodium_secret_protector.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
+using namespace corvanta::bench;
 
 namespace {
-
-constexpr int kDecks = 100;
-constexpr int kTilesPerDeck = 16;
-constexpr int kImageBytes = 8 * 1024;
 
 // Forwards to the real preferences and counts the writes that reach them.
 class CountingPrefsStore : public platform::PrefsStore {
@@ -61,54 +60,11 @@ public:
         return m_inner.writeInt(key, value);
     }
 
-    int writes = 0;
+    std::atomic<int> writes = 0;  // counted on the writing thread
 
 private:
     platform::PrefsStore& m_inner;
 };
-
-// 100 decks of 16 tiles; every fifth tile carries an 8 KiB image (random bytes, so Base64 of it does
-// not compress or repeat), and one tile per deck a smart-home token, so sealing is part of each save.
-PersistedState largeState() {
-    QRandomGenerator random(20240601);
-    PersistedState state;
-    state.permissions = Permissions::defaults();
-    for (int d = 0; d < kDecks; ++d) {
-        Deck deck;
-        deck.id = u"deck_%1"_s.arg(d, 8, 16, QLatin1Char('0'));
-        deck.name = u"Deck %1"_s.arg(d);
-        deck.icon = u"layers"_s;
-        deck.createdAt = deck.updatedAt = 1700000000000 + d;
-        for (int t = 0; t < kTilesPerDeck; ++t) {
-            const int index = d * kTilesPerDeck + t;
-            Tile tile;
-            tile.id = u"tile_%1"_s.arg(index, 8, 16, QLatin1Char('0'));
-            tile.label = u"Tile %1"_s.arg(index);
-            tile.icon = u"bolt"_s;
-            tile.color = u"blue"_s;
-            tile.position = t;
-            if (index % 5 == 0) {
-                QByteArray image(kImageBytes, Qt::Uninitialized);
-                random.fillRange(reinterpret_cast<quint32*>(image.data()), kImageBytes / 4);
-                tile.actionType = ActionType::openApp;
-                tile.actionConfig = {{"appName"_L1, u"Editor"_s},
-                                     {"customImageBase64"_L1, QString::fromLatin1(image.toBase64())}};
-            } else if (t == 1) {
-                tile.actionType = ActionType::smartHome;
-                tile.actionConfig = {{"smartHomeUrl"_L1, u"http://127.0.0.1:8123"_s},
-                                     {"smartHomeToken"_L1, u"token-%1"_s.arg(index)},
-                                     {"entityId"_L1, u"light.desk"_s}};
-            } else {
-                tile.actionType = ActionType::shortcut;
-                tile.actionConfig = {{"shortcutName"_L1, u"Shortcut %1"_s.arg(index)}};
-            }
-            deck.tiles.append(tile);
-        }
-        state.decks.append(deck);
-    }
-    state.activeDeckId = state.decks.first().id;
-    return state;
-}
 
 double millisecondsOf(const std::function<void()>& run) {
     QElapsedTimer timer;
@@ -241,8 +197,8 @@ int main(int argc, char** argv) {
         giveUp("the stored document does not hold the last change");
     }
 
-    std::printf("Save of a large state: %d decks x %d tiles, every 5th tile with an 8 KiB image (Base64)\n",
-                kDecks, kTilesPerDeck);
+    std::printf("Save of a large state: %d decks x %d tiles, every 5th tile with a %d KiB image (Base64)\n",
+                kDecks, kTilesPerDeck, kImageBytes / 1024);
     std::printf("  stored document %lld bytes, INI file %lld bytes, Qt compact JSON %lld bytes; %d rounds\n",
                 static_cast<long long>(document.size()), static_cast<long long>(QFile(ini.filePath()).size()),
                 static_cast<long long>(limitBytes), rounds);
@@ -265,14 +221,17 @@ int main(int argc, char** argv) {
                     store.renameDeck(store.decks().at(i).id, u"Burst %1"_s.arg(round));
                 QCoreApplication::processEvents();
             });
+            store.flushPendingSave();  // the write happens beside the event loop; count it once done
             written = prefs.writes - before;
             return ms;
         };
         const auto runSingle = [&] {
-            return millisecondsOf([&] {
+            const double ms = millisecondsOf([&] {
                 store.renameDeck(deckId, u"Single %1"_s.arg(round));
                 QCoreApplication::processEvents();
             });
+            store.flushPendingSave();
+            return ms;
         };
         // Alternate which goes first: a write right after another one can be slower at the disk.
         double b = 0;
@@ -295,5 +254,43 @@ int main(int argc, char** argv) {
                 *std::max_element(burstWrites.begin(), burstWrites.end()));
     printHeader();
     printRows({burst, single}, single, "one change in one turn");
+
+    // How long the event loop stops while a change of the large document is saved: the longest gap
+    // between two turns of a loop that does nothing else, from the change until the write has
+    // landed; against the same loop over the same time without a change (the bare limit).
+    Row stall{"longest event-loop stall, change + save", {}};
+    Row idle{"longest event-loop stall, no change (limit)", {}};
+    const auto longestGap = [&](bool change, qint64 forNs) {
+        QElapsedTimer clock;
+        const int before = prefs.writes;
+        clock.start();
+        qint64 last = 0;
+        qint64 worst = 0;
+        if (change) store.renameDeck(deckId, u"Stall %1"_s.arg(clock.nsecsElapsed()));
+        while (change ? prefs.writes == before : clock.nsecsElapsed() < forNs) {
+            QCoreApplication::processEvents();
+            const qint64 now = clock.nsecsElapsed();
+            worst = std::max(worst, now - last);
+            last = now;
+        }
+        return std::pair{double(worst) / 1e6, clock.nsecsElapsed()};
+    };
+    std::vector<double> saveMs;
+    for (int round = 0; round <= rounds; ++round) {
+        const auto [gap, took] = longestGap(true, 0);
+        const auto [bare, unused] = longestGap(false, took);
+        (void)unused;
+        if (round == 0) continue;
+        stall.ms.push_back(gap);
+        idle.ms.push_back(bare);
+        saveMs.push_back(double(took) / 1e6);
+    }
+    std::printf(
+        "\nThe event loop during a save of the %lld-byte document (%d rounds; the save took %.1f ms median\n"
+        "  beside the loop; worst stall over all rounds %.2f ms)\n",
+        static_cast<long long>(document.size()), rounds, median(saveMs),
+        *std::max_element(stall.ms.begin(), stall.ms.end()));
+    printHeader();
+    printRows({stall, idle}, idle, "the same loop without a change");
     return 0;
 }

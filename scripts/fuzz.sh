@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz/ (or $CORVANTA_FUZZ_DIR) and runs one of them
 # for the given number of seconds (default 120): the stored-document fuzzer, or the one named by
-# $CORVANTA_FUZZER (stored_document, mac_dispatch, capture_frames, stream_request). It works on a copy of the checked-in
+# $CORVANTA_FUZZER (stored_document, mac_dispatch, capture_frames, stream_request, phone_messages,
+# pairing_link). It works on a copy of the checked-in
 # seed corpus, so the inputs it discovers stay in the build folder; inputs that crash land in
 # build-fuzz/artifacts/. Extra arguments after the seconds go to libFuzzer.
 #

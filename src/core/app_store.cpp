@@ -92,14 +92,17 @@ void AppStore::load() {
 void AppStore::save() {
     if (m_saveScheduled) return;
     m_saveScheduled = true;
-    QMetaObject::invokeMethod(this, &AppStore::flushPendingSave, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &AppStore::submitPendingSave, Qt::QueuedConnection);
+}
+
+void AppStore::submitPendingSave() {
+    if (!m_saveScheduled) return;
+    m_saveScheduled = false;
+    writeDocument();
 }
 
 void AppStore::flushPendingSave() {
-    if (m_saveScheduled) {
-        m_saveScheduled = false;
-        writeDocument();
-    }
+    submitPendingSave();
     m_writer->waitForIdle();
 }
 

@@ -136,6 +136,8 @@ private:
     // Asks for a save at the end of the current event-loop turn; several changes are written once,
     // always from the newest state.
     void save();
+    // Hands a save asked for in this turn to the writer without waiting for it.
+    void submitPendingSave();
     // Hands the state to the writer; `wait` blocks until it is written.
     void writeDocument(bool wait = false);
     void saveFinished(const SaveOutcome& outcome);

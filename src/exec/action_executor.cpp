@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace corvanta::exec {
 
-std::optional<QString> ExecutorOptions::defaultUserProfile() {
-    if (!qEnvironmentVariableIsSet("USERPROFILE")) return std::nullopt;
-    return qEnvironmentVariable("USERPROFILE");
-}
-
 ActionExecutor::ActionExecutor(platform::ProcessRunner& runner, ExecutorOptions options)
     : m_runner(runner), m_options(std::move(options)) {}
 
@@ -63,8 +58,7 @@ QCoro::Task<ActionReply> ActionExecutor::runWindows(Tile tile, StepGate gate) {
         case ActionType::volumeDown:
             co_return co_await powerShellReply(scripts::sendKeysChar(174), u"Volume -10%"_s);
         case ActionType::muteMic:
-            m_env.micMuted = !m_env.micMuted;
-            co_return ActionReply::success(u"Microphone "_s + (m_env.micMuted ? u"muted"_s : u"unmuted"_s));
+            co_return co_await runMuteMic();
         case ActionType::muteSystem:
             co_return co_await powerShellReply(scripts::sendKeysChar(173), u"Toggled system mute"_s);
         case ActionType::toggleCamera:
@@ -117,7 +111,8 @@ QCoro::Task<ActionReply> ActionExecutor::runWindows(Tile tile, StepGate gate) {
 }
 
 QCoro::Task<ActionReply> ActionExecutor::powerShellReply(QString script, QString message) {
-    co_await runPowerShell(m_runner, script);
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, script);
+    if (!result.succeeded()) co_return ActionReply::failed(u"Failed: "_s + failureText(result));
     co_return ActionReply::success(message);
 }
 
@@ -128,13 +123,27 @@ QCoro::Task<ActionReply> ActionExecutor::mediaWindows(QString command) {
 }
 
 QCoro::Task<ActionReply> ActionExecutor::runToggleCamera() {
+    const std::optional<platform::ProcessResult> result =
+        co_await openWithStart(u"microsoft.windows.camera:"_s);
+    if (!result || !result->succeeded())
+        co_return ActionReply::failed(u"Couldn\u2019t open the Camera app"_s);
     m_env.cameraOn = !m_env.cameraOn;
-    co_await openWithStart(u"microsoft.windows.camera:"_s);
     co_return ActionReply::success(u"Opened Camera App"_s);
 }
 
+QCoro::Task<ActionReply> ActionExecutor::runMuteMic() {
+    const bool mute = !m_env.micMuted;
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, scripts::microphoneMute(mute));
+    if (result.exitCode == scripts::kNoMicrophoneExit)
+        co_return ActionReply::failed(u"No microphone found: nothing was muted"_s);
+    if (!result.succeeded()) co_return ActionReply::failed(u"Microphone unchanged: "_s + failureText(result));
+    m_env.micMuted = mute;
+    co_return ActionReply::success(u"Microphone "_s + (mute ? u"muted"_s : u"unmuted"_s));
+}
+
 QCoro::Task<ActionReply> ActionExecutor::runToggleRecording() {
-    co_await runPowerShell(m_runner, scripts::recording());
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, scripts::recording());
+    if (!result.succeeded()) co_return ActionReply::failed(u"Failed: "_s + failureText(result));
     m_env.recording = !m_env.recording;
     co_return ActionReply::success(m_env.recording ? u"Recording started"_s : u"Recording stopped"_s);
 }

@@ -20,13 +20,9 @@ namespace corvanta::exec {
 // What the executor takes from its surroundings besides the process runner.
 struct ExecutorOptions {
     ObsOptions obs;
-    // The user's profile folder (USERPROFILE), or none when it is not set.
-    std::function<std::optional<QString>()> userProfile = defaultUserProfile;
     std::function<QDateTime()> localTime = [] { return QDateTime::currentDateTime(); };
     // The running system's own desktop actions; none runs the Windows programs.
     DesktopActions* desktop = nullptr;
-
-    static std::optional<QString> defaultUserProfile();
 };
 
 // Turns one tile into one effect on the Windows computer and reports it. Processes go through the
@@ -46,8 +42,8 @@ public:
 
     // The address as a tile shows it: without "http://" or "https://" and without one final "/".
     static QString shortUrl(const QString& url);
-    // The Desktop file a screenshot taken at `localTime` goes to.
-    static QString screenshotPath(const std::optional<QString>& userProfile, const QDateTime& localTime);
+    // The name of the Desktop file a screenshot taken at `localTime` goes to.
+    static QString screenshotFileName(const QDateTime& localTime);
 
 private:
     QCoro::Task<ActionReply> runWindows(Tile tile, StepGate gate);
@@ -57,6 +53,7 @@ private:
     QCoro::Task<ActionReply> runOpenUrl(QJsonObject config, ActionType type);
     QCoro::Task<ActionReply> runOpenFolderWindows(QJsonObject config);
     QCoro::Task<ActionReply> runToggleCamera();
+    QCoro::Task<ActionReply> runMuteMic();
     QCoro::Task<ActionReply> runToggleRecording();
     QCoro::Task<ActionReply> runScreenshot();
     QCoro::Task<ActionReply> runSnippet(QJsonObject config);

@@ -11,13 +11,17 @@
 #include "platform/system_readings.h"
 #include "powershell.h"
 #include "process_calls.h"
+#include "windows_scripts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace corvanta::exec {
 
 const QString ForegroundWatcher::kForegroundAppScript =
-    uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Win { [DllImport(\"user32.dll\")] public static extern IntPtr GetForegroundWindow(); [DllImport(\"user32.dll\")] public static extern uint GetWindowThreadProcessId(IntPtr hWnd, out uint lpdwProcessId); public static string GetActiveApp() { IntPtr hwnd = GetForegroundWindow(); uint pid; GetWindowThreadProcessId(hwnd, out pid); try { return System.Diagnostics.Process.GetProcessById((int)pid).ProcessName; } catch { return \"\"; } } }"; [Win]::GetActiveApp())"_s;
+    scripts::stopOnError() +
+    scripts::typeDefinition(
+        uR"(using System; using System.Runtime.InteropServices; public class Win { [DllImport("user32.dll")] public static extern IntPtr GetForegroundWindow(); [DllImport("user32.dll")] public static extern uint GetWindowThreadProcessId(IntPtr hWnd, out uint lpdwProcessId); public static string GetActiveApp() { IntPtr hwnd = GetForegroundWindow(); uint pid; GetWindowThreadProcessId(hwnd, out pid); try { return System.Diagnostics.Process.GetProcessById((int)pid).ProcessName; } catch { return ""; } } })"_s) +
+    u"[Win]::GetActiveApp()"_s;
 const QString ForegroundWatcher::kBatteryScript =
     u"(Get-CimInstance -ClassName Win32_Battery).EstimatedChargeRemaining"_s;
 const QString ForegroundWatcher::kProcessorScript =

@@ -55,34 +55,63 @@ QString keyEvent(QStringView code, bool release) {
     return u"keybd_event("_s + code + (release ? u", 0, 2, 0);"_s : u", 0, 0, 0);"_s);
 }
 
+QString hotkeyKey(const QJsonObject& config) {
+    return configText(config, ActionType::hotkey, u"hotkeyKey").toLower().trimmed();
+}
+
+// Modifiers the keyboard layout needs for a character (VkKeyScanW's high byte: 1 Shift, 2 Ctrl,
+// 4 Alt), pressed after the tile's own and released before them.
+constexpr std::array<std::pair<int, QStringView>, 3> kLayoutModifiers = {
+    {{1, u"0x10"}, {2, u"0x11"}, {4, u"0x12"}}};
+
+QString layoutEvent(int bit, QStringView code, bool release) {
+    return u"if ((layout & "_s + QString::number(bit) + u") != 0) "_s + keyEvent(code, release);
+}
+
 }  // namespace
 
 std::variant<QString, ActionReply> hotkeyScript(const QJsonObject& config) {
-    const QString key = configText(config, ActionType::hotkey, u"hotkeyKey").toLower().trimmed();
+    const QString key = hotkeyKey(config);
     if (key.isEmpty()) return ActionReply::failed(u"No key specified"_s);
 
-    std::optional<int> code = namedKeyCode(key);
-    // Letters and digits upper-cased are their own virtual-key codes.
-    if (!code && key.size() == 1) code = key.toUpper().at(0).unicode();
-    if (!code) return ActionReply::failed(u"Unsupported key: "_s + key);
+    QString keyLines;
+    QStringList layoutPresses;
+    QStringList layoutReleases;
+    if (const std::optional<int> code = namedKeyCode(key)) {
+        keyLines = u"byte key = "_s + QString::number(*code) + u';';
+    } else if (key.size() == 1 && !key.at(0).isSurrogate()) {
+        // A character is not its own virtual-key code ("." is Delete's code): the keyboard layout
+        // says which key types it. The character travels as a number, never as script text.
+        keyLines =
+            u"short scan = VkKeyScanW((char)"_s + QString::number(key.at(0).unicode()) +
+            u"); if (scan == -1) return false; byte key = (byte)(scan & 0xFF); int layout = scan >> 8;"_s;
+        for (const auto& [bit, code] : kLayoutModifiers) {
+            layoutPresses << layoutEvent(bit, code, false);
+            layoutReleases.prepend(layoutEvent(bit, code, true));
+        }
+    } else {
+        return ActionReply::failed(u"Unsupported key: "_s + key);
+    }
 
-    QStringList presses;
+    QStringList statements{keyLines};
     QStringList releases;
     for (const Modifier& modifier : kModifiers) {
         if (!configFlag(config, modifier.key)) continue;
-        presses << keyEvent(modifier.code, false);
+        statements << keyEvent(modifier.code, false);
         releases.prepend(keyEvent(modifier.code, true));
     }
-    const QString number = QString::number(*code);
-    const QString body = presses.join(u' ') + u' ' + keyEvent(number, false) + u' ' + keyEvent(number, true) +
-                         u' ' + releases.join(u' ');
-    return scripts::keyboardMethod(u"Press"_s, body);
+    statements << layoutPresses << keyEvent(u"key", false) << keyEvent(u"key", true) << layoutReleases
+               << releases;
+    return scripts::keyboardMethod(u"Press"_s, statements.join(u' '));
 }
 
 QCoro::Task<ActionReply> runHotkeyWindows(platform::ProcessRunner& runner, QJsonObject config) {
     const std::variant<QString, ActionReply> script = hotkeyScript(config);
     if (const auto* refusal = std::get_if<ActionReply>(&script)) co_return *refusal;
-    co_await runPowerShell(runner, std::get<QString>(script));
+    const platform::ProcessResult result = co_await runPowerShell(runner, std::get<QString>(script));
+    if (result.exitCode == scripts::kNoKeyMappingExit)
+        co_return ActionReply::failed(u"Unsupported key: "_s + hotkeyKey(config));
+    if (!result.succeeded()) co_return ActionReply::failed(u"Hotkey failed: "_s + failureText(result));
     co_return ActionReply::success(u"Triggered hotkey"_s);
 }
 

@@ -12,10 +12,13 @@
 namespace corvanta::exec {
 
 // The script that presses the hotkey tile's key with its modifiers, or the refusal when there is no
-// key or the key is not one the table knows.
+// key or the key is neither a named key nor one character. A character is mapped to its key by the
+// keyboard layout when the script runs; one the layout cannot type makes the script exit with
+// scripts::kNoKeyMappingExit.
 std::variant<QString, ActionReply> hotkeyScript(const QJsonObject& config);
 
-// Runs the script; the reply does not depend on what the process did.
+// Runs the script: "Unsupported key: …" when the layout has no key for the character, a failure when
+// the script failed.
 QCoro::Task<ActionReply> runHotkeyWindows(platform::ProcessRunner& runner, QJsonObject config);
 
 }  // namespace corvanta::exec

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringConverter>
+#include <QTimer>
 
 #include "execution_error.h"
 
@@ -69,7 +70,14 @@ QByteArray headerBytes(const QString& text) {
     return latin1(text, u"A header"_s);
 }
 
+static bool isJson(const QString& contentType) {
+    const QString mediaType = contentType.section(u';', 0, 0).trimmed().toLower();
+    return mediaType == u"application/json"_s ||
+           (mediaType.startsWith(u"application/"_s) && mediaType.endsWith(u"+json"_s));
+}
+
 QByteArray encodeBody(const QString& text, const QString& contentType) {
+    if (isJson(contentType)) return text.toUtf8();
     const std::optional<QString> charset = charsetOf(contentType);
     if (!charset || *charset == u"iso-8859-1"_s || *charset == u"latin1"_s || *charset == u"latin-1"_s ||
         *charset == u"l1"_s || *charset == u"iso_8859-1"_s) {
@@ -85,8 +93,8 @@ QByteArray encodeBody(const QString& text, const QString& contentType) {
     return bytes;
 }
 
-QCoro::Task<Response> send(QByteArray method, QUrl url, QList<Header> headers,
-                           std::optional<QByteArray> body) {
+QCoro::Task<Response> send(QByteArray method, QUrl url, QList<Header> headers, std::optional<QByteArray> body,
+                           std::chrono::milliseconds timeout) {
     const QString scheme = url.scheme().toLower();
     if (scheme != u"http"_s && scheme != u"https"_s) {
         throw ExecutionError(u"Unsupported URL scheme \u201C"_s + url.scheme() + u"\u201D"_s);
@@ -97,13 +105,32 @@ QCoro::Task<Response> send(QByteArray method, QUrl url, QList<Header> headers,
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     for (const Header& header : headers) request.setRawHeader(header.name, header.value);
+    // Servers may refuse a POST that does not say how long its (empty) body is.
+    if (!body && (method == "POST" || method == "PUT" || method == "PATCH")) {
+        body = QByteArray();
+        request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+    }
 
     // A client per request, gone with the request, so nothing (connections, cookies) outlives it.
     QNetworkAccessManager client;
     // A custom request adds no Content-Type of its own, which a plain POST would.
     std::unique_ptr<QNetworkReply> reply(body ? client.sendCustomRequest(request, method, *body)
                                               : client.sendCustomRequest(request, method));
-    co_await qCoro(reply.get()).waitForFinished();
+    // Aborting ends the wait below with the reply finished.
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(timeout);
+    if (!reply->isFinished()) co_await qCoro(reply.get()).waitForFinished();
+    if (timedOut) {
+        throw ExecutionError(u"No answer within "_s + QString::number(double(timeout.count()) / 1000.0) +
+                             u" seconds"_s);
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) throw ExecutionError(reply->errorString());
     co_return Response{status.toInt(), reply->readAll()};

@@ -23,11 +23,9 @@ QString ActionExecutor::shortUrl(const QString& url) {
     return shown;
 }
 
-QString ActionExecutor::screenshotPath(const std::optional<QString>& userProfile,
-                                       const QDateTime& localTime) {
+QString ActionExecutor::screenshotFileName(const QDateTime& localTime) {
     // The ISO 8601 local time without its fraction, with hyphens where colons would not do in a name.
-    const QString stamp = localTime.toString(u"yyyy-MM-dd'T'HH-mm-ss"_s);
-    return userProfile.value_or(u"C:"_s) + u"\\Desktop\\Screenshot_"_s + stamp + u".png"_s;
+    return u"Screenshot_"_s + localTime.toString(u"yyyy-MM-dd'T'HH-mm-ss"_s) + u".png"_s;
 }
 
 QCoro::Task<std::optional<platform::ProcessResult>> ActionExecutor::openWithStart(QString target) {
@@ -60,14 +58,15 @@ QCoro::Task<ActionReply> ActionExecutor::runOpenFolderWindows(QJsonObject config
     if (!QFileInfo(path).isDir()) co_return ActionReply::failed(u"Directory does not exist"_s);
     // Built outside the co_await: GCC 12 cannot keep an initializer list's array across a suspension.
     const QStringList arguments = {path};
-    const platform::ProcessResult result = co_await runProgram(m_runner, u"explorer.exe"_s, arguments);
-    if (result.exitCode != 0) co_return ActionReply::failed(u"Could not open folder"_s);
+    // Explorer exits with 1 even when it opened the folder: only a failure to start it is an error
+    // (runProgram raises it).
+    co_await runProgram(m_runner, u"explorer.exe"_s, arguments);
     co_return ActionReply::success(u"Opened folder "_s + path);
 }
 
 QCoro::Task<ActionReply> ActionExecutor::runScreenshot() {
-    const QString path = screenshotPath(m_options.userProfile(), m_options.localTime());
-    const platform::ProcessResult result = co_await runPowerShell(m_runner, scripts::screenshot(path));
+    const QString name = screenshotFileName(m_options.localTime());
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, scripts::screenshot(name));
     if (result.exitCode != 0) co_return ActionReply::failed(u"Screenshot failed"_s);
     co_return ActionReply::success(u"Screenshot saved to Desktop"_s);
 }

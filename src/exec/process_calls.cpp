@@ -3,6 +3,8 @@
 #include "execution_error.h"
 #include "powershell.h"
 
+using namespace Qt::StringLiterals;
+
 namespace corvanta::exec {
 
 QCoro::Task<platform::ProcessResult> runProgram(platform::ProcessRunner& runner, QString program,
@@ -17,7 +19,13 @@ QCoro::Task<platform::ProcessResult> runPowerShell(platform::ProcessRunner& runn
 }
 
 QString outputText(const QByteArray& bytes) {
-    return QString::fromLocal8Bit(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+QString failureText(const platform::ProcessResult& result) {
+    const QString error = outputText(result.standardError).trimmed();
+    if (error.isEmpty()) return u"exit code "_s + QString::number(result.exitCode);
+    return error.section(u'\n', 0, 0).trimmed();
 }
 
 }  // namespace corvanta::exec

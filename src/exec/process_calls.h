@@ -15,7 +15,10 @@ QCoro::Task<platform::ProcessResult> runProgram(platform::ProcessRunner& runner,
                                                 QStringList arguments);
 QCoro::Task<platform::ProcessResult> runPowerShell(platform::ProcessRunner& runner, QString script);
 
-// A child's output as text; Windows programs write it in the system code page.
+// A child's output as text (the runner hands it over as UTF-8).
 QString outputText(const QByteArray& bytes);
+
+// Why a child that ran failed: the first line of its error output, else its exit code.
+QString failureText(const platform::ProcessResult& result);
 
 }  // namespace corvanta::exec

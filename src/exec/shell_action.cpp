@@ -16,7 +16,9 @@ QCoro::Task<ActionReply> runShellWindows(platform::ProcessRunner& runner, QStrin
     if (dangerPattern().match(command).hasMatch()) {
         co_return ActionReply::failed(u"Blocked: command matched a dangerous pattern"_s);
     }
-    const QStringList arguments = {u"/c"_s, command};
+    // /s takes the outer quotes off and runs the rest as it is, so a quoted program path at the
+    // start of the command survives; /d skips AutoRun commands from the registry.
+    const QStringList arguments = {u"/d"_s, u"/s"_s, u"/c"_s, u'"' + command + u'"'};
     const platform::ProcessResult result = co_await runProgram(runner, cmdProgram(), arguments);
     if (result.exitCode != 0) {
         const QString error = outputText(result.standardError).trimmed();

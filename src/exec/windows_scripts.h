@@ -18,14 +18,31 @@ QString dictation();
 // Windows + Alt + R, the system's recording shortcut.
 QString recording();
 
-// Captures the primary screen into a PNG at `path`.
-QString screenshot(const QString& path);
+// Captures the primary screen into a PNG named `fileName` in the user's Desktop folder (wherever the
+// system keeps it), stopping at the first error.
+QString screenshot(const QString& fileName);
+
+// Mutes (or unmutes) the default capture device through Core Audio; exits with kNoMicrophoneExit
+// when there is no such device.
+QString microphoneMute(bool mute);
+inline constexpr int kNoMicrophoneExit = 4;
 
 // Puts `text` on the clipboard and pastes it with Ctrl+V; the text travels encoded (see powershell.h).
 QString snippet(const QString& text);
 
-// A class "Keyboard" with one static method `method` whose body is `statements`, and the call of it.
-// The hotkey, dictation and recording scripts are all of this form.
+// Loads the C# source `csharp` as a type. The source travels in a single-quoted here-string, the one
+// PowerShell literal that takes every character as it is (PowerShell has no backslash escape, so C#'s
+// own quotes cannot be written inside a double-quoted string).
+QString typeDefinition(const QString& csharp);
+
+// A class "Keyboard" (keybd_event, VkKeyScanW) with one static method `method` whose body is
+// `statements`, and the call of it; the script stops at the first error, and exits with
+// kNoKeyMappingExit when the statements return false. The hotkey, dictation and recording scripts
+// are all of this form.
 QString keyboardMethod(const QString& method, const QString& statements);
+inline constexpr int kNoKeyMappingExit = 3;
+
+// Stops the script at the first error with a failed exit status, instead of going on and exiting 0.
+QString stopOnError();
 
 }  // namespace corvanta::exec::scripts

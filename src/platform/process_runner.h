@@ -15,6 +15,8 @@ struct ProcessResult {
     std::optional<QString> startError;  // set when the program could not be started at all
     bool timedOut = false;              // killed because it ran past its time limit
     int exitCode = -1;
+    // The child's output as UTF-8: runners decode what console programs write in the system's
+    // console code page.
     QByteArray standardOutput;
     QByteArray standardError;
 

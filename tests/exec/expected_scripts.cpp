@@ -14,11 +14,19 @@ QString brightnessDown() {
 }
 
 QString dictation() {
-    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Dictation() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x48, 0, 0, 0); keybd_event(0x48, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); } }"; [Keyboard]::Dictation())"_s;
+    return uR"($ErrorActionPreference = 'Stop'
+Add-Type -TypeDefinition @'
+using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport("user32.dll")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); [DllImport("user32.dll")] public static extern short VkKeyScanW(char ch); public static bool Dictation() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x48, 0, 0, 0); keybd_event(0x48, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); return true; } }
+'@
+if (-not [Keyboard]::Dictation()) { exit 3 })"_s;
 }
 
 QString recording() {
-    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Record() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x12, 0, 0, 0); keybd_event(0x52, 0, 0, 0); keybd_event(0x52, 0, 2, 0); keybd_event(0x12, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); } }"; [Keyboard]::Record())"_s;
+    return uR"($ErrorActionPreference = 'Stop'
+Add-Type -TypeDefinition @'
+using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport("user32.dll")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); [DllImport("user32.dll")] public static extern short VkKeyScanW(char ch); public static bool Record() { keybd_event(0x5B, 0, 0, 0); keybd_event(0x12, 0, 0, 0); keybd_event(0x52, 0, 0, 0); keybd_event(0x52, 0, 2, 0); keybd_event(0x12, 0, 2, 0); keybd_event(0x5B, 0, 2, 0); return true; } }
+'@
+if (-not [Keyboard]::Record()) { exit 3 })"_s;
 }
 
 QString darkMode() {
@@ -26,27 +34,36 @@ QString darkMode() {
 }
 
 QString hotkey(const QString& body) {
-    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport(\"user32.dll\")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); public static void Press() { )"_s +
-           body + uR"( } }"; [Keyboard]::Press())"_s;
+    return uR"($ErrorActionPreference = 'Stop'
+Add-Type -TypeDefinition @'
+using System; using System.Runtime.InteropServices; public class Keyboard { [DllImport("user32.dll")] public static extern void keybd_event(byte bVk, byte bScan, uint dwFlags, int dwExtraInfo); [DllImport("user32.dll")] public static extern short VkKeyScanW(char ch); public static bool Press() { )"_s + body + uR"( return true; } }
+'@
+if (-not [Keyboard]::Press()) { exit 3 })"_s;
 }
 
-QString screenshot(const QString& path) {
+QString screenshot(const QString& fileName) {
     QString script =
-        uR"(          Add-Type -AssemblyName System.Windows.Forms
+        uR"(          $ErrorActionPreference = 'Stop'
+          $path = Join-Path ([Environment]::GetFolderPath('Desktop')) 'NAME'
+          Add-Type -AssemblyName System.Windows.Forms
           Add-Type -AssemblyName System.Drawing
           $bounds = [System.Windows.Forms.Screen]::PrimaryScreen.Bounds
           $bmp = New-Object System.Drawing.Bitmap $bounds.Width, $bounds.Height
           $graphics = [System.Drawing.Graphics]::FromImage($bmp)
           $graphics.CopyFromScreen($bounds.X, $bounds.Y, 0, 0, $bmp.Size)
-          $bmp.Save('PATH', [System.Drawing.Imaging.ImageFormat]::Png)
+          $bmp.Save($path, [System.Drawing.Imaging.ImageFormat]::Png)
           $graphics.Dispose()
           $bmp.Dispose()
           )"_s;
-    return script.replace(u"PATH"_s, path);
+    return script.replace(u"NAME"_s, fileName);
 }
 
 QString foregroundApp() {
-    return uR"(Add-Type -TypeDefinition "using System; using System.Runtime.InteropServices; public class Win { [DllImport(\"user32.dll\")] public static extern IntPtr GetForegroundWindow(); [DllImport(\"user32.dll\")] public static extern uint GetWindowThreadProcessId(IntPtr hWnd, out uint lpdwProcessId); public static string GetActiveApp() { IntPtr hwnd = GetForegroundWindow(); uint pid; GetWindowThreadProcessId(hwnd, out pid); try { return System.Diagnostics.Process.GetProcessById((int)pid).ProcessName; } catch { return \"\"; } } }"; [Win]::GetActiveApp())"_s;
+    return uR"($ErrorActionPreference = 'Stop'
+Add-Type -TypeDefinition @'
+using System; using System.Runtime.InteropServices; public class Win { [DllImport("user32.dll")] public static extern IntPtr GetForegroundWindow(); [DllImport("user32.dll")] public static extern uint GetWindowThreadProcessId(IntPtr hWnd, out uint lpdwProcessId); public static string GetActiveApp() { IntPtr hwnd = GetForegroundWindow(); uint pid; GetWindowThreadProcessId(hwnd, out pid); try { return System.Diagnostics.Process.GetProcessById((int)pid).ProcessName; } catch { return ""; } } }
+'@
+[Win]::GetActiveApp())"_s;
 }
 
 QString battery() {

@@ -11,10 +11,10 @@ QString brightnessDown();
 QString dictation();
 QString recording();
 QString darkMode();
-// The fixed frame of every hotkey script around its body of keybd_event statements.
+// The fixed frame of every hotkey script around its body of C# statements.
 QString hotkey(const QString& body);
-// PATH in the script replaced by `path` as it appears inside the single quotes.
-QString screenshot(const QString& path);
+// The screenshot script for a file of this name (as it appears inside the single quotes).
+QString screenshot(const QString& fileName);
 
 // The foreground watcher's three queries.
 QString foregroundApp();

@@ -175,10 +175,14 @@ private slots:
                                  << u"Couldn\u2019t open URL"_s << u"failed"_s;
         QTest::newRow("screenshot") << T::screenshot << QJsonObject{} << u"Screenshot failed"_s
                                     << u"failed"_s;
-        QTest::newRow("volumeUp ignores it")
-            << T::volumeUp << QJsonObject{} << u"Volume +10%"_s << u"success"_s;
-        QTest::newRow("toggleCamera ignores it")
-            << T::toggleCamera << QJsonObject{} << u"Opened Camera App"_s << u"success"_s;
+        QTest::newRow("volumeUp") << T::volumeUp << QJsonObject{} << u"Failed: err"_s << u"failed"_s;
+        QTest::newRow("dictation") << T::dictation << QJsonObject{} << u"Failed: err"_s << u"failed"_s;
+        QTest::newRow("toggleRecording")
+            << T::toggleRecording << QJsonObject{} << u"Failed: err"_s << u"failed"_s;
+        QTest::newRow("muteMic") << T::muteMic << QJsonObject{} << u"Microphone unchanged: err"_s
+                                 << u"failed"_s;
+        QTest::newRow("toggleCamera")
+            << T::toggleCamera << QJsonObject{} << u"Couldn\u2019t open the Camera app"_s << u"failed"_s;
         QTest::newRow("timer ignores it")
             << T::timer << QJsonObject{} << u"Opened Clock App"_s << u"success"_s;
         QTest::newRow("snippet ignores it")
@@ -320,7 +324,10 @@ private slots:
         }
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].program, kCmd);
-        QCOMPARE(fixture.runner.calls[0].arguments, (QStringList{u"/c"_s, command}));
+        // /s keeps the command line as it is inside the outer quotes, so a quoted program path at its
+        // start survives.
+        QCOMPARE(fixture.runner.calls[0].arguments,
+                 (QStringList{u"/d"_s, u"/s"_s, u"/c"_s, u'"' + command + u'"'}));
     }
 
     // The text reaches the script only Base64-encoded, whatever quotes or code it holds.
@@ -356,31 +363,17 @@ private slots:
         QCOMPARE(arguments[3], expectedScript);
     }
 
-    void screenshot_data() {
-        QTest::addColumn<std::optional<QString>>("profile");
-        QTest::addColumn<QString>("quotedPath");
-
-        QTest::newRow("profile") << std::optional<QString>(u"C:\\Users\\Ann"_s)
-                                 << u"C:\\Users\\Ann\\Desktop\\Screenshot_2024-03-05T07-08-09.png"_s;
-        QTest::newRow("no profile") << std::optional<QString>()
-                                    << u"C:\\Desktop\\Screenshot_2024-03-05T07-08-09.png"_s;
-        QTest::newRow("apostrophe in the profile stays inside the literal")
-            << std::optional<QString>(u"C:\\Users\\O'Neil"_s)
-            << u"C:\\Users\\O''Neil\\Desktop\\Screenshot_2024-03-05T07-08-09.png"_s;
-    }
-
+    // Saved in the Desktop folder wherever the system keeps it (it may have been moved), named by the
+    // local time.
     void screenshot() {
-        QFETCH(std::optional<QString>, profile);
-        QFETCH(QString, quotedPath);
-
         ExecutorOptions options;
-        options.userProfile = [profile] { return profile; };
         options.localTime = [] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 123)); };
         ExecutorFixture fixture(options);
         QCOMPARE(fixture.run(ActionType::screenshot), ActionReply::success(u"Screenshot saved to Desktop"_s));
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].program, kPowerShell);
-        QCOMPARE(fixture.runner.calls[0].arguments, powerShell(expected::screenshot(quotedPath)));
+        QCOMPARE(fixture.runner.calls[0].arguments,
+                 powerShell(expected::screenshot(u"Screenshot_2024-03-05T07-08-09.png"_s)));
     }
 
     void openFolder() {
@@ -394,9 +387,13 @@ private slots:
         QCOMPARE(fixture.runner.calls[0].program, u"explorer.exe"_s);
         QCOMPARE(fixture.runner.calls[0].arguments, QStringList{folder.path()});
 
+        // Explorer exits with 1 even when it opened the folder; only a failure to start it counts.
         fixture.answer(1);
         QCOMPARE(fixture.run(ActionType::openFolder, config),
-                 ActionReply::failed(u"Could not open folder"_s));
+                 ActionReply::success(u"Opened folder "_s + folder.path()));
+        fixture.failToStart(u"gone"_s);
+        QCOMPARE(fixture.run(ActionType::openFolder, config),
+                 ActionReply::failed(u"Execution error: gone"_s));
     }
 
     void toggles() {
@@ -406,9 +403,18 @@ private slots:
         QCOMPARE(env.cameraOn, true);
         QCOMPARE(env.recording, false);
 
+        // The microphone is muted through the system, not just marked as muted.
         QCOMPARE(fixture.run(ActionType::muteMic), ActionReply::success(u"Microphone muted"_s));
+        QVERIFY(fixture.runner.calls.last().arguments.value(3).endsWith(
+            u"if (-not [Microphone]::SetMute($true)) { exit 4 }"_s));
         QCOMPARE(fixture.run(ActionType::muteMic), ActionReply::success(u"Microphone unmuted"_s));
-        QVERIFY(fixture.runner.calls.isEmpty());
+        QVERIFY(fixture.runner.calls.last().arguments.value(3).endsWith(
+            u"if (-not [Microphone]::SetMute($false)) { exit 4 }"_s));
+        fixture.answer(4);
+        QCOMPARE(fixture.run(ActionType::muteMic),
+                 ActionReply::failed(u"No microphone found: nothing was muted"_s));
+        QCOMPARE(env.micMuted, false);
+        fixture.answer(0);
 
         QCOMPARE(fixture.run(ActionType::toggleCamera), ActionReply::success(u"Opened Camera App"_s));
         QCOMPARE(env.cameraOn, false);
@@ -420,10 +426,10 @@ private slots:
         QCOMPARE(fixture.run(ActionType::toggleRecording), ActionReply::success(u"Recording stopped"_s));
         QCOMPARE(env.recording, false);
 
-        // The camera flips before its process; recording only once its keys were pressed.
+        // Neither flips when its process did not do its part.
         fixture.failToStart(u"gone"_s);
         QCOMPARE(fixture.run(ActionType::toggleCamera).status, u"failed"_s);
-        QCOMPARE(env.cameraOn, true);
+        QCOMPARE(env.cameraOn, false);
         QCOMPARE(fixture.run(ActionType::toggleRecording), ActionReply::failed(u"Execution error: gone"_s));
         QCOMPARE(env.recording, false);
     }
@@ -448,10 +454,12 @@ private slots:
                                   QJsonObject{{u"config"_s, QJsonObject{{u"appName"_s, u"Calc"_s}}}},
                                   step(u"noSuchType"_s, {{u"appName"_s, u"Paint"_s}})};
         QCOMPARE(fixture.run(ActionType::macro, macroOf(steps)), ActionReply::success(u"Ran 6 actions"_s));
-        // A step without a type, and one naming no type, open applications.
-        QCOMPARE(fixture.runner.calls.size(), 2);
-        QCOMPARE(fixture.runner.calls[0].arguments, startWith(u"^\"Calc^\""_s));
-        QCOMPARE(fixture.runner.calls[1].arguments, startWith(u"^\"Paint^\""_s));
+        // A step without a type, and one naming no type, open applications; the microphone step mutes
+        // through PowerShell.
+        QCOMPARE(fixture.runner.calls.size(), 3);
+        QCOMPARE(fixture.runner.calls[0].program, kPowerShell);
+        QCOMPARE(fixture.runner.calls[1].arguments, startWith(u"^\"Calc^\""_s));
+        QCOMPARE(fixture.runner.calls[2].arguments, startWith(u"^\"Paint^\""_s));
         // Toggles inside a macro flip the executor's own state.
         QCOMPARE(fixture.executor.env().micMuted, true);
 

@@ -15,12 +15,19 @@ QJsonObject keyConfig(const QString& key, const QStringList& modifiers = {}) {
     return config;
 }
 
-QString press(const QString& code) {
-    return u"keybd_event("_s + code + u", 0, 0, 0);"_s;
+// The C# lines of a character key: its key looked up in the keyboard layout.
+QString character(int code) {
+    return u"short scan = VkKeyScanW((char)"_s + QString::number(code) +
+           u"); if (scan == -1) return false; byte key = (byte)(scan & 0xFF); int layout = scan >> 8;"_s;
 }
-QString release(const QString& code) {
-    return u"keybd_event("_s + code + u", 0, 2, 0);"_s;
-}
+// The modifiers the layout asks for, around the key.
+const QString kLayoutDown =
+    u"if ((layout & 1) != 0) keybd_event(0x10, 0, 0, 0); if ((layout & 2) != 0) "
+    u"keybd_event(0x11, 0, 0, 0); if ((layout & 4) != 0) keybd_event(0x12, 0, 0, 0);"_s;
+const QString kLayoutUp =
+    u"if ((layout & 4) != 0) keybd_event(0x12, 0, 2, 0); if ((layout & 2) != 0) "
+    u"keybd_event(0x11, 0, 2, 0); if ((layout & 1) != 0) keybd_event(0x10, 0, 2, 0);"_s;
+const QString kStroke = u"keybd_event(key, 0, 0, 0); keybd_event(key, 0, 2, 0);"_s;
 
 }  // namespace
 
@@ -32,34 +39,43 @@ private slots:
         QTest::addColumn<QJsonObject>("config");
         QTest::addColumn<QString>("body");  // between the script's fixed frame
 
-        QTest::newRow("Ctrl+Shift+C") << keyConfig(u"c"_s, {u"hotkeyCtrl"_s, u"hotkeyShift"_s})
-                                      << u"keybd_event(0x11, 0, 0, 0); keybd_event(0x10, 0, 0, 0); "
-                                         u"keybd_event(67, 0, 0, 0); keybd_event(67, 0, 2, 0); "
-                                         u"keybd_event(0x10, 0, 2, 0); keybd_event(0x11, 0, 2, 0);"_s;
+        QTest::newRow("Ctrl+Shift+C")
+            << keyConfig(u"c"_s, {u"hotkeyCtrl"_s, u"hotkeyShift"_s})
+            << character(99) + u" keybd_event(0x11, 0, 0, 0); keybd_event(0x10, 0, 0, 0); "_s + kLayoutDown +
+                   u' ' + kStroke + u' ' + kLayoutUp +
+                   u" keybd_event(0x10, 0, 2, 0); keybd_event(0x11, 0, 2, 0);"_s;
         QTest::newRow("a alone") << keyConfig(u"a"_s)
-                                 << u" keybd_event(65, 0, 0, 0); keybd_event(65, 0, 2, 0); "_s;
+                                 << character(97) + u' ' + kLayoutDown + u' ' + kStroke + u' ' + kLayoutUp;
         QTest::newRow("escape with blanks and Shift")
             << keyConfig(u"  Escape "_s, {u"hotkeyShift"_s})
-            << u"keybd_event(0x10, 0, 0, 0); keybd_event(27, 0, 0, 0); keybd_event(27, 0, 2, 0); "
-               u"keybd_event(0x10, 0, 2, 0);"_s;
+            << u"byte key = 27; keybd_event(0x10, 0, 0, 0); "_s + kStroke + u" keybd_event(0x10, 0, 2, 0);"_s;
         QTest::newRow("all four modifiers, in their fixed order")
             << keyConfig(u"X"_s, {u"hotkeyCmd"_s, u"hotkeyOpt"_s, u"hotkeyShift"_s, u"hotkeyCtrl"_s})
-            << u"keybd_event(0x11, 0, 0, 0); keybd_event(0x10, 0, 0, 0); keybd_event(0x12, 0, 0, 0); "
-               u"keybd_event(0x5B, 0, 0, 0); keybd_event(88, 0, 0, 0); keybd_event(88, 0, 2, 0); "
-               u"keybd_event(0x5B, 0, 2, 0); keybd_event(0x12, 0, 2, 0); keybd_event(0x10, 0, 2, 0); "
-               u"keybd_event(0x11, 0, 2, 0);"_s;
+            << character(120) +
+                   u" keybd_event(0x11, 0, 0, 0); keybd_event(0x10, 0, 0, 0); keybd_event(0x12, 0, 0, 0); "
+                   u"keybd_event(0x5B, 0, 0, 0); "_s +
+                   kLayoutDown + u' ' + kStroke + u' ' + kLayoutUp +
+                   u" keybd_event(0x5B, 0, 2, 0); keybd_event(0x12, 0, 2, 0); keybd_event(0x10, 0, 2, 0); "
+                   u"keybd_event(0x11, 0, 2, 0);"_s;
         QJsonObject textTrue = keyConfig(u"v"_s, {u"hotkeyOpt"_s});
         textTrue.insert(u"hotkeyCtrl"_s, u"true"_s);
         QTest::newRow("only the boolean true counts")
             << textTrue
-            << u"keybd_event(0x12, 0, 0, 0); keybd_event(86, 0, 0, 0); keybd_event(86, 0, 2, 0); "
-               u"keybd_event(0x12, 0, 2, 0);"_s;
-        QTest::newRow("digit") << keyConfig(u"5"_s)
-                               << u" keybd_event(53, 0, 0, 0); keybd_event(53, 0, 2, 0); "_s;
-        QTest::newRow("other character keeps its code")
-            << keyConfig(u"/"_s) << u" keybd_event(47, 0, 0, 0); keybd_event(47, 0, 2, 0); "_s;
+            << character(118) + u" keybd_event(0x12, 0, 0, 0); "_s + kLayoutDown + u' ' + kStroke + u' ' +
+                   kLayoutUp + u" keybd_event(0x12, 0, 2, 0);"_s;
+        // Characters are mapped by the keyboard layout when the script runs; their codes are not
+        // virtual-key codes ("." would be Delete, "-" Insert, "[" the Windows key).
+        for (const auto& [key, code] : {std::pair{u"5"_s, 53},
+                                        {u"."_s, 46},
+                                        {u"-"_s, 45},
+                                        {u"["_s, 91},
+                                        {u"/"_s, 47},
+                                        {u"\u20AC"_s, 0x20AC}}) {
+            QTest::newRow(qPrintable(u"character "_s + key))
+                << keyConfig(key) << character(code) + u' ' + kLayoutDown + u' ' + kStroke + u' ' + kLayoutUp;
+        }
         QTest::newRow("quote becomes a number, never script text")
-            << keyConfig(u"\""_s) << u" keybd_event(34, 0, 0, 0); keybd_event(34, 0, 2, 0); "_s;
+            << keyConfig(u"\""_s) << character(34) + u' ' + kLayoutDown + u' ' + kStroke + u' ' + kLayoutUp;
     }
 
     void hotkey() {
@@ -67,11 +83,34 @@ private slots:
         QFETCH(QString, body);
 
         ExecutorFixture fixture;
-        fixture.answer(1);  // the reply does not depend on the process
         QCOMPARE(fixture.run(ActionType::hotkey, config), ActionReply::success(u"Triggered hotkey"_s));
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].program, u"powershell"_s);
         QCOMPARE(fixture.runner.calls[0].arguments, powerShell(expected::hotkey(body)));
+    }
+
+    // What the script's exit says: the layout has no key for the character, or the script failed.
+    void hotkeyOutcomes_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("error");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no key for the character")
+            << 3 << QByteArray() << u"failed"_s << u"Unsupported key: \u00FC"_s;
+        QTest::newRow("script failed") << 1 << QByteArray("Add-Type : Cannot add type.\r\nAt line:2\r\n")
+                                       << u"failed"_s << u"Hotkey failed: Add-Type : Cannot add type."_s;
+        QTest::newRow("pressed") << 0 << QByteArray() << u"success"_s << u"Triggered hotkey"_s;
+    }
+    void hotkeyOutcomes() {
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, error);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        ExecutorFixture fixture;
+        fixture.answer(exitCode, {}, error);
+        const ActionReply reply = fixture.run(ActionType::hotkey, keyConfig(u"\u00FC"_s));
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.message, message);
     }
 
     void namedKeys_data() {
@@ -101,7 +140,7 @@ private slots:
         const QString number = QString::number(code);
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].arguments[3],
-                 expected::hotkey(u' ' + press(number) + u' ' + release(number) + u' '));
+                 expected::hotkey(u"byte key = "_s + number + u"; "_s + kStroke));
     }
 
     void hotkeyRefusals_data() {
@@ -112,6 +151,7 @@ private slots:
         QTest::newRow("blank key") << keyConfig(u"   "_s) << u"No key specified"_s;
         QTest::newRow("function key") << keyConfig(u"F5"_s) << u"Unsupported key: f5"_s;
         QTest::newRow("unknown name trimmed") << keyConfig(u" PageDown "_s) << u"Unsupported key: pagedown"_s;
+        QTest::newRow("character beyond one UTF-16 unit") << keyConfig(u"😀"_s) << u"Unsupported key: 😀"_s;
     }
 
     void hotkeyRefusals() {

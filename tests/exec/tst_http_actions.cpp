@@ -1,6 +1,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "exec/execution_error.h"
+#include "exec/http_exchange.h"
 #include "executor_fixture.h"
 #include "support/local_http_server.h"
 
@@ -20,6 +22,16 @@ QString deadUrl() {
     const quint16 port = server.serverPort();
     server.close();
     return u"http://127.0.0.1:"_s + QString::number(port) + u"/x"_s;
+}
+
+// Why a request with a short time-out failed, or nothing when it got an answer.
+QCoro::Task<QString> failureOf(QUrl url) {
+    try {
+        co_await exec::http::send("POST", url, {}, std::nullopt, std::chrono::milliseconds(300));
+    } catch (const exec::ExecutionError& error) {
+        co_return error.text();
+    }
+    co_return QString();
 }
 
 void answerWith(LocalHttpServer& server, int status, const QByteArray& body = {}) {
@@ -92,6 +104,32 @@ private slots:
         QCOMPARE(server.requests[0].body, sendsBody ? QByteArray("payload") : QByteArray());
     }
 
+    // A POST without a body still says how long it is: some servers refuse it otherwise (411).
+    void bodilessPostSaysItsLength_data() {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("post") << u"POST"_s;
+        QTest::newRow("put") << u"PUT"_s;
+        QTest::newRow("patch") << u"PATCH"_s;
+    }
+    void bodilessPostSaysItsLength() {
+        QFETCH(QString, method);
+        LocalHttpServer server;
+        ExecutorFixture fixture;
+        QCOMPARE(fixture.run(ActionType::webhook, {{u"url"_s, server.url()}, {u"method"_s, method}}),
+                 ActionReply::success(u"Webhook success: 200"_s));
+        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requests[0].header("Content-Length"), QByteArray("0"));
+    }
+
+    // A server that never answers ends the request before the phone stops waiting.
+    void requestsTimeOut() {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        const QUrl url(u"http://127.0.0.1:%1/"_s.arg(silent.serverPort()));
+        QVERIFY(exec::http::kRequestTimeout < std::chrono::seconds(12));
+        QCOMPARE(QCoro::waitFor(failureOf(url)), u"No answer within 0.3 seconds"_s);
+    }
+
     void webhookHeadersThatAreNotAnObject_data() {
         QTest::addColumn<QString>("headers");
         QTest::newRow("not json") << u"Authorization: Bearer x"_s;
@@ -149,6 +187,15 @@ private slots:
                                        << u"\u20AC"_s << QByteArray();
         QTest::newRow("unknown charset")
             << u"{\"Content-Type\": \"text/plain; charset=klingon\"}"_s << u"a"_s << QByteArray();
+        // JSON is UTF-8 whatever else the header says.
+        QTest::newRow("json") << u"{\"Content-Type\": \"application/json\"}"_s
+                              << u"{\"t\":\"\u2603\u00FC\"}"_s
+                              << QByteArray("{\"t\":\"\xE2\x98\x83\xC3\xBC\"}");
+        QTest::newRow("json with a latin-1 charset")
+            << u"{\"content-type\": \"application/json; charset=ISO-8859-1\"}"_s << u"\u00FC"_s
+            << QByteArray("\xC3\xBC");
+        QTest::newRow("json suffix") << u"{\"Content-Type\": \"application/vnd.api+json\"}"_s << u"\u2603"_s
+                                     << QByteArray("\xE2\x98\x83");
     }
 
     void webhookBodyEncoding() {

@@ -7,6 +7,11 @@
 #include <QProcess>
 
 #include <memory>
+#include <string>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 #include "platform/startable_program.h"
 
@@ -29,6 +34,22 @@ void setCommand(QProcess& process, const QString& program, const QStringList& ar
     }
 #endif
     process.setArguments(arguments);
+}
+
+// Console programs (cmd.exe, PowerShell) write to a pipe in the console's OEM code page, not in the
+// ANSI one Qt takes for local 8-bit text; callers get UTF-8 on every system.
+QByteArray consoleOutputAsUtf8(const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    if (bytes.isEmpty()) return bytes;
+    const UINT codePage = GetOEMCP();
+    const int units = MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+    if (units <= 0) return bytes;
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), wide.data(), units);
+    return QString::fromStdWString(wide).toUtf8();
+#else
+    return bytes;  // the locale's encoding, UTF-8
+#endif
 }
 
 }  // namespace
@@ -64,8 +85,8 @@ QCoro::Task<ProcessResult> QProcessRunner::run(const QString& program, const QSt
             co_return result;
         }
     }
-    result.standardOutput = process->readAllStandardOutput();
-    result.standardError = process->readAllStandardError();
+    result.standardOutput = consoleOutputAsUtf8(process->readAllStandardOutput());
+    result.standardError = consoleOutputAsUtf8(process->readAllStandardError());
     if (result.timedOut || process->exitStatus() == QProcess::CrashExit) {
         result.exitCode = -1;
     } else {
