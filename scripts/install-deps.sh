@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   clang-14 libclang-rt-14-dev clang-format clang-tidy
   # Qt 6 and friends
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -28,6 +28,8 @@ packages=(
   libgtest-dev libbenchmark-dev iproute2 util-linux curl
   # an independent browser that shows the screen stream in the tests
   chromium
+  # the Debian package and its checks
+  dpkg-dev lintian appstream desktop-file-utils
   # cross syntax check of the Windows sources
   g++-mingw-w64-x86-64-posix
 )

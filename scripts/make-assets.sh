@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the files that lie beside the program: assets/app_icon.png and assets/logo.png (drawn by
-# tools/asset_maker with QPainter) and the eight tile sounds under sounds/ (synthesised with sox).
+# tools/asset_maker with QPainter), the same icon at the desktop's theme sizes under
+# packaging/linux/icons/, and the eight tile sounds under sounds/ (synthesised with sox).
 # The results are committed; run this only to change them. Output is the same on every run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,7 +9,8 @@ build="${CORVANTA_BUILD_DIR:-$root/build}"
 
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target corvanta-asset-maker >/dev/null
-QT_QPA_PLATFORM=offscreen "$build/tools/asset_maker/corvanta-asset-maker" "$root/assets"
+QT_QPA_PLATFORM=offscreen "$build/tools/asset_maker/corvanta-asset-maker" "$root/assets" \
+  "$root/packaging/linux/icons/hicolor"
 
 out="$root/sounds"
 tmp="$(mktemp -d)"

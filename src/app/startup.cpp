@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 
+#include "app_paths.h"
+#include "command_line.h"
+#include "core/version.h"
 #include "corvanta_app.h"
 #include "platform_services.h"
 #include "shutdown_signals.h"
@@ -25,11 +29,21 @@ void registerStartAtLogin(platform::AutoStart& autoStart) {
 }  // namespace
 
 int runCorvanta(int argc, char** argv, bool isMac) {
+    if (const auto exitCode = answerInformationRequest(argc, argv, isMac)) return *exitCode;
+
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
     QApplication::setApplicationName(u"Corvanta"_s);
     QApplication::setOrganizationName(u"Corvanta"_s);
     QApplication::setDesktopFileName(isMac ? u"corvanta"_s : u"corvanta-phone"_s);
     QApplication::setQuitOnLastWindowClosed(!isMac);  // the companion quits through its own shutdown
+
+    if (dataFolder().isEmpty()) {
+        qWarning().noquote()
+            << u"Program files not found: no assets and sounds folders beside the program or in "_s +
+                   QDir::cleanPath(QApplication::applicationDirPath() +
+                                   QStringLiteral("/" CORVANTA_DATA_FROM_BIN));
+    }
 
     PlatformServices platform = makePlatformServices();
     if (isMac) {

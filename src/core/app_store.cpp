@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/version.h"
 #include "mac_name.h"
 #include "platform/prefs_store.h"
 #include "record_error.h"
@@ -23,7 +24,8 @@ AppStore::AppStore(bool isMac, Platform platform, ServicesFactory makeServices, 
       m_isMac(isMac),
       m_prefs(platform.prefs),
       m_credentials(platform.secrets),
-      m_makeServices(std::move(makeServices)) {
+      m_makeServices(std::move(makeServices)),
+      m_appVersion(QString::fromLatin1(kAppVersion)) {
     // Loading starts once the caller has had the chance to connect to stateChanged.
     QTimer::singleShot(0, this, [this] { init(); });
 }

@@ -90,18 +90,30 @@ QImage logo() {
     return image;
 }
 
+// The application icon at the sizes desktops look up in the hicolor theme, scaled from the full one.
+bool saveThemeIcons(const QImage& icon, const QDir& theme) {
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString folder = u"%1x%1/apps"_s.arg(side);
+        if (!theme.mkpath(folder)) return false;
+        const QImage scaled = icon.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!scaled.save(theme.filePath(folder + u"/corvanta.png"_s))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: corvanta-asset-maker <assets folder>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: corvanta-asset-maker <assets folder> [<hicolor icon folder>]\n");
         return 2;
     }
     const QDir folder(args.at(1));
     if (!folder.exists() && !QDir().mkpath(folder.path())) return 1;
-    const bool ok =
-        appIcon().save(folder.filePath(u"app_icon.png"_s)) && logo().save(folder.filePath(u"logo.png"_s));
+    const QImage icon = appIcon();
+    bool ok = icon.save(folder.filePath(u"app_icon.png"_s)) && logo().save(folder.filePath(u"logo.png"_s));
+    if (ok && args.size() == 3) ok = saveThemeIcons(icon, QDir(args.at(2)));
     return ok ? 0 : 1;
 }
