@@ -31,6 +31,7 @@ struct CompanionDesktop {
     std::function<remote::ProcessCommand(int displayId)> captureCommand;
     std::function<remote::ProcessCommand()> displayQueryCommand;
     std::function<std::optional<QString>()> captureProblem;
+    std::function<std::optional<QString>()> hardwareAddress;
 };
 
 class CompanionDesktopOwner {

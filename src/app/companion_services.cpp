@@ -17,10 +17,16 @@ exec::ExecutorOptions executorOptions(const CompanionDesktop& desktop) {
     return options;
 }
 
-remote::ScreenCaptureOptions captureOptions(remote::ScreenCaptureOptions options, const CompanionDesktop& desktop) {
+remote::ScreenCaptureOptions captureOptions(remote::ScreenCaptureOptions options,
+                                            const CompanionDesktop& desktop) {
     if (!options.captureCommand) options.captureCommand = desktop.captureCommand;
     if (!options.displayQueryCommand) options.displayQueryCommand = desktop.displayQueryCommand;
     if (!options.captureProblem) options.captureProblem = desktop.captureProblem;
+    return options;
+}
+
+net::MacHostOptions hostOptions(net::MacHostOptions options, const CompanionDesktop& desktop) {
+    if (!options.hardwareAddress) options.hardwareAddress = desktop.hardwareAddress;
     return options;
 }
 
@@ -32,8 +38,9 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
     : m_platform(platform),
       m_desktopOwner(std::move(desktop)),
       m_desktop(m_desktopOwner ? m_desktopOwner->pieces() : CompanionDesktop{}),
-      m_runs(store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); },
-             executorOptions(m_desktop)),
+      m_runs(
+          store, platform.processes, asker, [this](const QCborMap& message) { broadcast(message); },
+          executorOptions(m_desktop)),
       m_watcher(
           store, platform.processes, [this] { return &m_runs.executor().env(); },
           [this] { return m_host.server() && m_host.server()->pairedCount() > 0; },
@@ -50,7 +57,7 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
                                                    store.session().selectedDisplayId, shared);
                }),
       m_host(store, net::MacHost::Platform{platform.processes, platform.network}, hooks(),
-             std::move(options.host)) {
+             hostOptions(std::move(options.host), m_desktop)) {
     m_watcher.setReadings(m_desktop.readings);
     m_trackpad.setShortcuts(m_desktop.shortcuts);
     m_router.setDesktopInput(m_desktop.input);
@@ -81,7 +88,7 @@ QCoro::Task<std::optional<net::MacServer::RunOutcome>> CompanionServices::run(ex
 }
 
 QCoro::Task<std::optional<QByteArray>> CompanionServices::iconFrom(platform::AppIconLookup* icons,
-                                                                  QString appPath) {
+                                                                   QString appPath) {
     co_return icons->iconPng(appPath);
 }
 

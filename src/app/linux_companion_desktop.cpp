@@ -91,6 +91,7 @@ CompanionDesktop LinuxCompanionDesktop::pieces() {
         return remote::ProcessCommand{program, {u"--list-displays"_s}};
     };
     desktop.captureProblem = [this] { return captureProblem(); };
+    desktop.hardwareAddress = [] { return platform::ProcLiveValues().hardwareAddress(); };
     return desktop;
 }
 

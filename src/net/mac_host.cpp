@@ -55,11 +55,16 @@ QCoro::Task<> MacHost::startMacServices() {
     QPointer<MacHost> self(this);
     SessionState& session = m_store.session();
 
-    const QStringList arguments{u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s,
-                                kHardwareAddressCommand};
-    const platform::ProcessResult hardware = co_await m_platform.processes.run(u"powershell"_s, arguments);
-    if (!self || m_disposed) co_return;
-    if (hardware.succeeded()) session.macAddress = QString::fromUtf8(hardware.standardOutput).trimmed();
+    if (m_options.hardwareAddress) {
+        if (const std::optional<QString> address = m_options.hardwareAddress()) session.macAddress = *address;
+    } else {
+        const QStringList arguments{u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s,
+                                    kHardwareAddressCommand};
+        const platform::ProcessResult hardware =
+            co_await m_platform.processes.run(u"powershell"_s, arguments);
+        if (!self || m_disposed) co_return;
+        if (hardware.succeeded()) session.macAddress = QString::fromUtf8(hardware.standardOutput).trimmed();
+    }
 
     MacServer::Callbacks callbacks;
     callbacks.onConnectionChanged = [this](bool connected, const std::optional<QString>&) {

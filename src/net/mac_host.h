@@ -36,6 +36,9 @@ struct MacHostOptions {
     std::chrono::milliseconds pairingLifetime{90000};
     std::function<qint64()> clock = [] { return _now(); };
     MacServerLimits limits;
+    // The computer's hardware address from the running system itself ("AA-BB-CC-DD-EE-FF"); unset
+    // asks PowerShell.
+    std::function<std::optional<QString>()> hardwareAddress;
 };
 
 // The computer role's network side: learns the hardware and local addresses, runs the host server

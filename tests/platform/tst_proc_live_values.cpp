@@ -71,6 +71,23 @@ private slots:
         QCOMPARE(values.batteryPercent().value_or(-1), percent);
     }
 
+    void hardwareAddressIsTheFirstInterfaceThatIsUp() {
+        QTemporaryDir root;
+        const auto net = [&](const char* name, const QByteArray& state, const QByteArray& address) {
+            const QString folder = root.filePath(QStringLiteral("sys/class/net/") + QString::fromUtf8(name));
+            write(folder + QStringLiteral("/operstate"), state + '\n');
+            write(folder + QStringLiteral("/address"), address + '\n');
+        };
+        const ProcLiveValues values(root.filePath(QStringLiteral("proc")),
+                                    root.filePath(QStringLiteral("sys")));
+        QCOMPARE(values.hardwareAddress(), std::nullopt);
+        net("lo", "unknown", "00:00:00:00:00:00");
+        net("eth0", "down", "aa:bb:cc:00:00:01");
+        net("tun0", "up", "00:00:00:00:00:00");
+        net("wlan0", "up", "aa:bb:cc:dd:ee:ff");
+        QCOMPARE(values.hardwareAddress(), std::optional<QString>(QStringLiteral("AA-BB-CC-DD-EE-FF")));
+    }
+
     void processNameIsTheProgramFile() {
         QTemporaryDir root;
         QDir().mkpath(root.filePath(QStringLiteral("proc/42")));

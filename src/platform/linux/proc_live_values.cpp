@@ -88,6 +88,19 @@ std::optional<int> ProcLiveValues::processorLoad() {
     return std::clamp(int(std::lround(100.0 * busy)), 0, 100);
 }
 
+std::optional<QString> ProcLiveValues::hardwareAddress() const {
+    const QDir interfaces(m_sysRoot + u"/class/net"_s);
+    for (const QString& name : interfaces.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString folder = interfaces.filePath(name) + u'/';
+        if (name == u"lo"_s || readSmallFile(folder + u"operstate"_s).value_or(QByteArray()) != "up")
+            continue;
+        const QByteArray address = readSmallFile(folder + u"address"_s).value_or(QByteArray());
+        if (address.size() != 17 || address == "00:00:00:00:00:00") continue;
+        return QString::fromLatin1(address).toUpper().replace(u':', u'-');
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> ProcLiveValues::processName(qint64 pid) const {
     if (pid <= 0) return std::nullopt;
     const QString folder = m_procRoot + u'/' + QString::number(pid);
