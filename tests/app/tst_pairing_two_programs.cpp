@@ -30,6 +30,7 @@ constexpr auto kComputerAddress = u"10.77.0.1";
 struct Program {
     QTemporaryDir home;
     QProcess process;
+    QString stateFile = u"corvanta.ini"_s;  // each role keeps a file of its own
 
     void start(const char* binary, const QStringList& arguments, const QString& platform) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,15 +42,17 @@ struct Program {
         env.insert(u"COMPUTERNAME"_s, u"PAIR-RIG"_s);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);  // stderr kept for the log
+        if (QString::fromLocal8Bit(binary).endsWith(u"corvanta-phone"_s)) stateFile = u"corvanta-phone.ini"_s;
         process.start(QString::fromLocal8Bit(binary), arguments);
     }
+    QString statePath() const { return home.path() + u"/config/Corvanta/"_s + stateFile; }
     QJsonObject document() const {
-        const corvanta::platform::IniPrefsStore prefs(home.path() + u"/config/Corvanta/corvanta.ini"_s);
+        const corvanta::platform::IniPrefsStore prefs(statePath());
         const QString text = prefs.readString(u"corvanta.v1"_s).value_or(QString());
         return QJsonDocument::fromJson(text.toUtf8()).object();
     }
     void writeDocument(const QJsonObject& document) {
-        corvanta::platform::IniPrefsStore prefs(home.path() + u"/config/Corvanta/corvanta.ini"_s);
+        corvanta::platform::IniPrefsStore prefs(statePath());
         QVERIFY(prefs.writeString(u"corvanta.v1"_s, QString::fromUtf8(QJsonDocument(document).toJson())));
     }
     QString log() { return QString::fromUtf8(process.readAllStandardError()); }
@@ -104,18 +107,26 @@ private slots:
             0);
     }
 
-    void phonePairsFromTheCompanionsQrCodeAndReceivesTheDecks() {
-        // A companion that has been used before: past its first-run slides, on its welcome screen.
-        Program companion;
-        companion.start(CORVANTA_COMPANION_BINARY, {}, u"offscreen"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!companion.document().isEmpty(), 30000);
-        companion.stop();
-        QJsonObject document = companion.document();
+    // A program that has been used before: started once and past its first-run slides.
+    static void startedBeforeAndOnboarded(Program& program, const char* binary) {
+        program.start(binary, {}, u"offscreen"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.document().isEmpty(), 30000);
+        program.stop();
+        QJsonObject document = program.document();
         QJsonObject settings = document.value("settings"_L1).toObject();
         settings.insert("hasSeenOnboarding"_L1, true);
         document.insert("settings"_L1, settings);
-        companion.writeDocument(document);
-        companion.log();
+        program.writeDocument(document);
+        program.log();
+    }
+
+    void phonePairsFromTheCompanionsQrCodeAndReceivesTheDecks() {
+        // A companion on its welcome screen, and a phone role on its own.
+        Program companion;
+        startedBeforeAndOnboarded(companion, CORVANTA_COMPANION_BINARY);
+        Program phone;
+        startedBeforeAndOnboarded(phone, CORVANTA_PHONE_BINARY);
+        if (QTest::currentTestFailed()) return;
 
         companion.start(CORVANTA_COMPANION_BINARY, {}, u"xcb"_s);
         QVERIFY(companion.process.waitForStarted());
@@ -126,7 +137,6 @@ private slots:
         const auto reading = corvanta::net::readScannedText(link);
         QCOMPARE(reading.pairing.host, QString::fromUtf16(kComputerAddress));
 
-        Program phone;
         phone.start(CORVANTA_PHONE_BINARY, {link}, u"offscreen"_s);
         QVERIFY(phone.process.waitForStarted());
 
