@@ -1,5 +1,6 @@
 #include "companion_services.h"
 
+#include "core/app_store.h"
 #include "exec/app_icon.h"
 #include "net/msg.h"
 #include "platform/app_icon_lookup.h"

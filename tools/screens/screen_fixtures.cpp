@@ -149,6 +149,9 @@ ScreenFixture sharingTwoDisplays() {
 ScreenFixture firstRun() {
     ScreenFixture fixture = firstPairing();
     fixture.state.settings.hasSeenOnboarding = false;
+    return fixture;
+}
+
 ScreenFixture phoneNotConnected() {
     ScreenFixture fixture;
     fixture.isMac = false;
