@@ -8,6 +8,7 @@
 #include "support/remote_stream_client.h"
 
 using corvanta::remote::MjpegStreamServer;
+using corvanta::remote::StreamViewer;
 
 namespace {
 
@@ -245,7 +246,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f.server.viewerCount() == 1; }, 5000));
         auto reader = f.viewer();
         QVERIFY(reader);
-        corvanta::remote::StreamViewer* stalledViewer = f.server.viewers().first();
+        StreamViewer* stalledViewer = f.server.viewers().first();
 
         const qsizetype frameBytes = 512 * 1024;
         QList<QByteArray> sent;
