@@ -79,6 +79,7 @@ int runCorvanta(int argc, char** argv, bool isMac) {
     if (!instance.acquire([&running](const QString& request) {
             if (!running) return;
             if (request.isEmpty()) {
+                qInfo().noquote() << u"Another start asked for the window: showing it"_s;
                 running->showWindow();
             } else {
                 running->receivePairingLink(request);

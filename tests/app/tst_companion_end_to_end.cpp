@@ -76,7 +76,7 @@ private slots:
         StreamClient stranger;
         QVERIFY(stranger.request(port, "GET", "/stream", QHostAddress(u"127.0.0.2"_s)));
         QVERIFY(stranger.waitForClose());
-        QVERIFY(stranger.received.startsWith("HTTP/1.1 403 Forbidden\r\n"));
+        QVERIFY(stranger.received.isEmpty());  // dropped as it connects, before any answer
 
         f.phone.link->stopPhoneScreenShare();
         QVERIFY(!f.phone.store->session().remoteScreenShareActive);

@@ -190,12 +190,12 @@ private slots:
         QCOMPARE(result.value("message"_L1).toString(), message);
         QCOMPARE(result.value("status"_L1).toString(), status);
 
-        // Every completed run is logged, saved and followed by the decks.
+        // Every completed run is logged and saved; the decks did not change, so none are sent.
         const ActionResult& entry = c.computer.store->activity().first();
         QCOMPARE(entry.actionType, type);
         QCOMPARE(entry.message, message);
         QCOMPARE(entry.deviceName, u"Pixel"_s);
-        QVERIFY(QTest::qWaitFor([&] { return c.phone->ofType(u"deckSync"_s).size() > deckSyncsBefore; }));
+        QCOMPARE(c.phone->ofType(u"deckSync"_s).size(), deckSyncsBefore);
     }
 
     // The phone's seen every action type once, and the table above knows them all.

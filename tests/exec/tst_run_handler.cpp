@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(entry.message, u"Switched deck page"_s);
         QCOMPARE(entry.startedAt, entry.completedAt);
         QVERIFY(entry.startedAt >= before && entry.startedAt <= after);
-        QCOMPARE(f.deckSyncs, 1);
+        QCOMPARE(f.deckSyncs, 0);  // a run changes no deck: the phones are not sent the decks again
 
         Device phone;
         phone.id = u"dev_1"_s;
@@ -276,7 +276,7 @@ private slots:
         f.store->replaceDevices({phone, older});
         f.run(tileJson(u"switchPage"_s));
         QCOMPARE(f.store->activity().first().deviceName, u"Ann's Phone"_s);
-        QCOMPARE(f.deckSyncs, 2);
+        QCOMPARE(f.deckSyncs, 0);
     }
 
     void activityKeepsTheNewestSixty() {

@@ -125,8 +125,8 @@ await check('hello is the first frame, on any path', async () => {
   for (const path of ['/', '/ws', '/a/b?c=d']) {
     const peer = await Peer.open(path);
     const hello = await peer.next();
-    // No hardware address on this machine: "hello" leaves it out.
-    assert.equal(hello.raw, '{"type":"hello","mac":{"name":"PEER RIG"}}');
+    // The hardware address is there when the machine has one to tell.
+    assert.match(hello.raw, /^\{"type":"hello","mac":\{"name":"PEER RIG"(,"macAddress":"[0-9A-F]{2}(-[0-9A-F]{2}){5}")?\}\}$/);
     peer.close();
   }
 });
