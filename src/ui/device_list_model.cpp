@@ -28,6 +28,10 @@ void DeviceListModel::setStore(AppStore* store) {
 
 void DeviceListModel::sync() {
     syncTo(m_store ? m_store->devices() : QList<Device>());
+    const QString first = rows().isEmpty() ? QString() : rows().first().name;
+    if (first == m_firstName) return;
+    m_firstName = first;
+    emit firstNameChanged();
 }
 
 QString DeviceListModel::displayName(const Device& device) {

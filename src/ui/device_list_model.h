@@ -15,6 +15,8 @@ class DeviceListModel : public KeyedListModel<Device> {
     QML_ELEMENT
     Q_PROPERTY(corvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The first paired device's name, for the design area's connection line.
+    Q_PROPERTY(QString firstName READ firstName NOTIFY firstNameChanged)
 
 public:
     enum Role {
@@ -33,6 +35,7 @@ public:
     AppStore* store() const { return m_store; }
     void setStore(AppStore* store);
     int count() const { return rowCount(); }
+    QString firstName() const { return m_firstName; }
 
     QHash<int, QByteArray> roleNames() const override;
 
@@ -42,6 +45,7 @@ public:
 signals:
     void storeChanged();
     void countChanged();
+    void firstNameChanged();
 
 protected:
     QString keyOf(const Device& device) const override { return device.id; }
@@ -51,6 +55,7 @@ private:
     void sync();
 
     QPointer<AppStore> m_store;
+    QString m_firstName;
 };
 
 }  // namespace corvanta

@@ -129,8 +129,10 @@ private slots:
         // Once the first has left, a new start runs.
         Launch third;
         third.start(CORVANTA_COMPANION_BINARY, first.home.path());
-        QTRY_VERIFY_WITH_TIMEOUT(third.process.readAllStandardError().contains("Host server listening"),
-                                 20000);
+        QString thirdLog;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (thirdLog += QString::fromUtf8(third.process.readAllStandardError())).contains(u"Host server listening"_s),
+            qPrintable(thirdLog), 20000);
         ::kill(static_cast<pid_t>(third.process.processId()), SIGTERM);
         QVERIFY(third.process.waitForFinished(10000));
     }
