@@ -77,6 +77,8 @@ public:
     // Leaves the stream: forgets that one runs and asks the computer to stop it.
     void stopPhoneScreenShare();
 
+    // The address the paired computer was last reached or heard at, when known.
+    const std::optional<QString>& pairedHost() const { return m_pairedHost; }
     PhoneClient* client() const { return m_client.get(); }
     DiscoveryBrowser* browser() const { return m_browser.get(); }
 
