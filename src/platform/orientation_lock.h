@@ -9,6 +9,8 @@ public:
 
     // Only upright portrait.
     virtual void lockPortraitUp() = 0;
+    // Only the two landscape orientations.
+    virtual void lockLandscape() = 0;
     // Every orientation the device supports (a screen that turns to landscape asks for this).
     virtual void allowAll() = 0;
 };

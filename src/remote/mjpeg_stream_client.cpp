@@ -52,8 +52,12 @@ void MjpegStreamClient::close() {
     if (!m_reply) return;
     QNetworkReply* reply = std::exchange(m_reply, nullptr);
     disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    reply->deleteLater();
+    // Not from inside the reply's own signal, which the network code does not expect; nothing of it
+    // reaches this client any more.
+    QTimer::singleShot(0, reply, [reply] {
+        reply->abort();
+        reply->deleteLater();
+    });
 }
 
 void MjpegStreamClient::onHead() {

@@ -65,6 +65,10 @@ void PhoneDevice::lockPortraitUp() {
     m_services.orientation.lockPortraitUp();
 }
 
+void PhoneDevice::lockLandscape() {
+    m_services.orientation.lockLandscape();
+}
+
 void PhoneDevice::allowAllOrientations() {
     m_services.orientation.allowAll();
 }

@@ -52,6 +52,7 @@ public:
     Q_INVOKABLE void selectionClick();
     Q_INVOKABLE void clickSound();
     Q_INVOKABLE void lockPortraitUp();
+    Q_INVOKABLE void lockLandscape();
     Q_INVOKABLE void allowAllOrientations();
     // Plays "sounds/<fileName>" on the one player of the phone role; an empty name plays nothing.
     Q_INVOKABLE void playSound(const QString& fileName);

@@ -1,10 +1,14 @@
 #include "phone_shell_fixture.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
+#include <QTcpServer>
 
 #include "companion_fixture.h"
 #include "net/msg.h"
+#include "remote/mjpeg_stream_server.h"
 #include "support/fake_mac_server.h"
 #include "ui/phone_device.h"
 
@@ -94,6 +98,52 @@ bool PhoneShellFixture::pairWithCompanion() {
         return false;
     makeDevice(m_companion->phone);
     return true;
+}
+
+bool PhoneShellFixture::pairWithStreamingCompanion() {
+    QImage picture(320, 180, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 160, 180, Qt::red);
+    painter.fillRect(160, 0, 160, 180, Qt::blue);
+    painter.end();
+    const QString path = m_dir.filePath(u"screen.jpg"_s);
+    if (!picture.save(path, "JPEG")) return false;
+    m_companion =
+        std::make_unique<CompanionFixture>(QStringList{u"--jpeg"_s, path, u"--interval"_s, u"40"_s});
+    if (!m_companion->startAndPair()) return false;
+    makeDevice(m_companion->phone);
+    return true;
+}
+
+bool PhoneShellFixture::setCompanionSharing(bool on) {
+    if (!m_companion) return false;
+    if (m_companion->computer->session().isScreenSharing == on) return true;
+    return !QCoro::waitFor(m_companion->services->toggleScreenShare()).has_value();
+}
+
+QStringList PhoneShellFixture::companionInputLines() const {
+    return m_companion ? m_companion->inputLines() : QStringList{};
+}
+
+int PhoneShellFixture::refusingStreamPort() {
+    // Lets the connection in and refuses its request, as for a phone that left while it asked.
+    m_refusingServer = std::make_unique<remote::MjpegStreamServer>(
+        [checks = 0](const QHostAddress&) mutable { return ++checks % 2 == 1; });
+    return m_refusingServer->listen(QHostAddress::LocalHost).value_or(0);
+}
+
+int PhoneShellFixture::closedPort() const {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost)) return 0;
+    return probe.serverPort();  // closed again as the probe goes
+}
+
+void PhoneShellFixture::announceStream(int port) {
+    if (AppStore* phone = store()) {
+        phone->session().screenSharePort = port;
+        phone->session().remoteScreenShareActive = true;
+        phone->notifyListeners();
+    }
 }
 
 QVariantList PhoneShellFixture::received(const QString& type) const {

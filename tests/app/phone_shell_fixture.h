@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 #include <QVariantMap>
 #include <memory>
@@ -12,6 +13,9 @@
 
 namespace corvanta::testing {
 class FakeMacServer;
+}
+namespace corvanta::remote {
+class MjpegStreamServer;
 }
 struct CompanionFixture;
 struct PhoneStoreFixture;
@@ -42,6 +46,20 @@ public:
     Q_INVOKABLE bool pairWithFakeComputer();
     // Pairs with the companion services, whose first start makes the starter decks.
     Q_INVOKABLE bool pairWithCompanion();
+    // The same, with a capture that sends the same 320 × 180 JPEG every 40 ms: its left half red,
+    // its right half blue.
+    Q_INVOKABLE bool pairWithStreamingCompanion();
+
+    // The companion's screen stream: start or stop it as its panel does.
+    Q_INVOKABLE bool setCompanionSharing(bool on);
+    // The lines the companion's input process received ("click <x> <y> <button>" and others).
+    Q_INVOKABLE QStringList companionInputLines() const;
+    // A stream server on loopback that answers every request with 403; its port.
+    Q_INVOKABLE int refusingStreamPort();
+    // A loopback port nothing listens on.
+    Q_INVOKABLE int closedPort() const;
+    // Makes the phone believe the computer announced a stream on `port`.
+    Q_INVOKABLE void announceStream(int port);
 
     // Messages the scripted computer received, of one type or all.
     Q_INVOKABLE QVariantList received(const QString& type = {}) const;
@@ -66,6 +84,8 @@ private:
     std::unique_ptr<corvanta::testing::FakeMacServer> m_server;
     std::unique_ptr<PhoneStoreFixture> m_phone;
     std::unique_ptr<CompanionFixture> m_companion;
+    std::unique_ptr<corvanta::remote::MjpegStreamServer> m_refusingServer;
+    QTemporaryDir m_dir;
     corvanta::platform::RecordingHaptics m_haptics;
     corvanta::platform::RecordingClickSound m_click;
     corvanta::platform::RecordingOrientationLock m_orientation;

@@ -30,6 +30,7 @@ public:
 class NoOrientationLock : public OrientationLock {
 public:
     void lockPortraitUp() override {}
+    void lockLandscape() override {}
     void allowAll() override {}
 };
 

@@ -39,9 +39,11 @@ public:
 class RecordingOrientationLock : public OrientationLock {
 public:
     void lockPortraitUp() override { ++portraitLocks; }
+    void lockLandscape() override { ++landscapeLocks; }
     void allowAll() override { ++unlocks; }
 
     int portraitLocks = 0;
+    int landscapeLocks = 0;
     int unlocks = 0;
 };
 

@@ -1,0 +1,210 @@
+// The phone's screen viewer on a 1920 × 1080 JPEG stream at 30 frames a second over loopback: frames
+// decoded and shown per second, and the delay from a frame leaving the stream server to its picture
+// being set in the view (p50/p95), against decoding the same JPEGs in a tight loop on one thread.
+// The frames are real server output read by the viewer's own stream code; each picture carries its
+// number in the grey of a corner block, so the delay is matched frame by frame even when frames are
+// dropped. Medians over interleaved rounds.
+//
+//   viewer_bench [rounds] [seconds per round]
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench_stats.h"
+#include "bench_wait.h"
+#include "core/app_store.h"
+#include "latest_frame_decoder.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_secret_protector.h"
+#include "remote/mjpeg_stream_server.h"
+#include "screen_stream.h"
+
+using namespace corvanta;
+
+namespace {
+
+constexpr int kFrames = 30;  // distinct pictures, cycled
+constexpr int kIntervalMs = 33;
+constexpr int kTag = 48;  // side of the corner block that carries the frame's number
+
+// A desktop-like picture: bands, window frames and lines of "text", different for every number.
+QByteArray screenJpeg(int number) {
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 110));
+    QPainter painter(&picture);
+    for (int window = 0; window < 6; ++window) {
+        const QRect frame(100 + window * 260 + number * 3, 80 + window * 120, 900, 560);
+        painter.fillRect(frame, QColor(240, 240, 240 - window * 20));
+        painter.fillRect(frame.left(), frame.top(), frame.width(), 32, QColor(60, 60, 70));
+        painter.setPen(Qt::black);
+        for (int line = 0; line < 24; ++line) {
+            painter.drawText(frame.left() + 16, frame.top() + 56 + line * 20,
+                             QStringLiteral("Line %1 of window %2, frame %3: the quick brown fox")
+                                 .arg(line)
+                                 .arg(window)
+                                 .arg(number));
+        }
+    }
+    painter.fillRect(0, 0, kTag, kTag, QColor::fromRgb(number * 8, number * 8, number * 8));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    return bytes;
+}
+
+int tagOf(const QImage& picture) {
+    return (qGray(picture.pixel(kTag / 2, kTag / 2)) + 4) / 8;
+}
+
+QImage decode(QByteArray jpeg) {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    return reader.read();
+}
+
+// Decodes per second in a tight loop, one thread.
+double tightLoopDecodesPerSecond(const std::vector<QByteArray>& frames, double seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    int decoded = 0;
+    while (timer.elapsed() < seconds * 1000) {
+        if (decode(frames[decoded % frames.size()]).isNull()) qFatal("frame does not decode");
+        ++decoded;
+    }
+    return decoded / (double(timer.nsecsElapsed()) / 1e9);
+}
+
+struct ViewerRound {
+    double shownPerSecond = 0;
+    double receivedPerSecond = 0;
+    double sentPerSecond = 0;
+    double p50Ms = 0;
+    double p95Ms = 0;
+    qint64 dropped = 0;
+};
+
+ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
+    remote::MjpegStreamServer server([](const QHostAddress&) { return true; });
+    const auto port = server.listen(QHostAddress::LocalHost);
+    if (!port) qFatal("no loopback port");
+
+    platform::FakePrefsStore prefs;
+    platform::FakeSecretProtector secrets;
+    AppStore store(false, AppStore::Platform{prefs, secrets});
+    if (!waitUntil([&] { return store.ready(); }, 5000)) qFatal("store not ready");
+    store.session().localIp = QStringLiteral("127.0.0.1");
+    store.session().screenSharePort = *port;
+    store.session().remoteScreenShareActive = true;
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> sentAt(frames.size());
+    std::vector<double> delaysMs;
+    ScreenStream stream;
+    QObject::connect(&stream, &ScreenStream::imageChanged, [&] {
+        if (stream.image().isNull()) return;
+        const auto now = Clock::now();
+        const int tag = tagOf(stream.image());
+        if (tag < 0 || tag >= int(frames.size())) qFatal("unknown frame %d", tag);
+        delaysMs.push_back(std::chrono::duration<double, std::milli>(now - sentAt[tag]).count());
+    });
+    stream.setStore(&store);
+    if (!waitUntil([&] { return server.viewerCount() == 1; }, 5000)) qFatal("viewer did not connect");
+
+    int sent = 0;
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        const int index = sent % int(frames.size());
+        sentAt[index] = Clock::now();
+        server.publish(frames[index]);
+        ++sent;
+    });
+    // Settle first: the first frames pay for the connection and the decoder thread's start.
+    pace.start(kIntervalMs);
+    spin(1000);
+    const int shownBefore = stream.framesShown();
+    const int receivedBefore = stream.framesReceived();
+    const int sentBefore = sent;
+    delaysMs.clear();
+    QElapsedTimer timer;
+    timer.start();
+    spin(int(seconds * 1000));
+    const double elapsed = double(timer.nsecsElapsed()) / 1e9;
+    pace.stop();
+
+    ViewerRound round;
+    round.shownPerSecond = (stream.framesShown() - shownBefore) / elapsed;
+    round.receivedPerSecond = (stream.framesReceived() - receivedBefore) / elapsed;
+    round.sentPerSecond = (sent - sentBefore) / elapsed;
+    round.dropped = (stream.framesReceived() - receivedBefore) - (stream.framesShown() - shownBefore);
+    std::sort(delaysMs.begin(), delaysMs.end());
+    if (!delaysMs.empty()) {
+        round.p50Ms = delaysMs[delaysMs.size() / 2];
+        round.p95Ms = delaysMs[std::min(delaysMs.size() - 1, delaysMs.size() * 95 / 100)];
+    }
+    return round;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const double seconds = argc > 2 ? std::max(1.0, atof(argv[2])) : 5.0;
+
+    std::vector<QByteArray> frames;
+    qsizetype bytes = 0;
+    for (int n = 0; n < kFrames; ++n) {
+        frames.push_back(screenJpeg(n));
+        bytes += frames.back().size();
+        if (tagOf(decode(frames.back())) != n) qFatal("frame %d does not carry its number", n);
+    }
+    std::printf(
+        "1920x1080 JPEG frames: %d distinct, %lld KB on average; sent every %d ms; %d rounds of %.0f s\n",
+        kFrames, qlonglong(bytes / kFrames / 1000), kIntervalMs, rounds, seconds);
+
+    std::vector<double> tight, decodeMs, shown, received, sent, p50, p95, dropped;
+    for (int r = 0; r < rounds; ++r) {
+        const double rate = tightLoopDecodesPerSecond(frames, 2.0);
+        tight.push_back(rate);
+        decodeMs.push_back(1000.0 / rate);
+        const ViewerRound round = viewerRound(frames, seconds);
+        shown.push_back(round.shownPerSecond);
+        received.push_back(round.receivedPerSecond);
+        sent.push_back(round.sentPerSecond);
+        p50.push_back(round.p50Ms);
+        p95.push_back(round.p95Ms);
+        dropped.push_back(double(round.dropped));
+        std::printf(
+            "  round %d: sent %.1f/s, received %.1f/s, shown %.1f/s, dropped %lld, delay p50 %.1f ms "
+            "p95 %.1f ms; tight loop %.1f decodes/s\n",
+            r + 1, round.sentPerSecond, round.receivedPerSecond, round.shownPerSecond,
+            qlonglong(round.dropped), round.p50Ms, round.p95Ms, rate);
+    }
+    const double limitMs = kIntervalMs + median(decodeMs);
+    std::printf("\n%-44s %10s %12s\n", "median over rounds", "value", "ratio");
+    std::printf("%-44s %10.1f %12s\n", "tight-loop decodes per second (bare limit)", median(tight), "1.00");
+    std::printf("%-44s %10.1f %12.2f\n", "viewer: frames shown per second", median(shown),
+                median(shown) / median(tight));
+    std::printf("%-44s %10.1f %12.2f\n", "viewer: shown / sent", median(shown) / median(sent) * 100,
+                median(shown) / median(sent));
+    std::printf("%-44s %10.1f %12s\n", "one decode, ms (tight loop)", median(decodeMs), "");
+    std::printf("%-44s %10.1f %12.2f\n", "delay p50, ms (ratio to interval + decode)", median(p50),
+                median(p50) / limitMs);
+    std::printf("%-44s %10.1f %12.2f\n", "delay p95, ms (ratio to interval + decode)", median(p95),
+                median(p95) / limitMs);
+    std::printf("%-44s %10.0f %12s\n", "frames dropped per round (never queued)", median(dropped), "");
+    return 0;
+}
