@@ -65,6 +65,10 @@ Rectangle {
 
     function _toggleLandscape() {
         landscape = !landscape
+        // The picture is fitted anew to the turned view.
+        content.scale = 1
+        content.x = 0
+        content.y = 0
         if (!device)
             return
         if (landscape)
@@ -95,6 +99,7 @@ Rectangle {
         property string glyph
         property color glyphColor: "white"
         property color fill: Qt.rgba(1, 1, 1, 0.14)
+        property real glyphSize: 18
         implicitHeight: 36
         implicitWidth: pillRow.implicitWidth + 24
         opacity: down ? 0.6 : 1
@@ -110,7 +115,7 @@ Rectangle {
                 Glyph {
                     visible: pill.glyph !== ""
                     name: pill.glyph
-                    size: 18
+                    size: pill.glyphSize
                     color: pill.glyphColor
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -129,6 +134,7 @@ Rectangle {
 
     component RoundButton: Pill {
         implicitWidth: 36
+        glyphSize: 22
     }
 
     Item {
@@ -245,7 +251,7 @@ Rectangle {
             objectName: "connectingFace"
             visible: stream.connecting
             anchors.centerIn: parent
-            width: parent.width - 48
+            width: parent.width - 24
             spacing: 16
             Spinner {
                 width: 48
@@ -259,7 +265,7 @@ Rectangle {
                 color: "white"
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
             Text {
                 width: parent.width
@@ -267,7 +273,7 @@ Rectangle {
                 color: Qt.rgba(1, 1, 1, 0.6)
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
         }
 
@@ -275,7 +281,7 @@ Rectangle {
             objectName: "failedFace"
             visible: stream.failed
             anchors.centerIn: parent
-            width: parent.width - 48
+            width: parent.width - 24
             spacing: 16
             Glyph {
                 name: "cast"
@@ -291,7 +297,7 @@ Rectangle {
                 color: "white"
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
             Text {
                 objectName: "portHint"
@@ -301,7 +307,7 @@ Rectangle {
                 color: "orange"
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+                wrapMode: Text.WordWrap
             }
             CVButton {
                 objectName: "reconnectButton"
@@ -331,11 +337,12 @@ Rectangle {
             }
 
             Flickable {
+                id: barScroller
                 objectName: "barScroller"
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
-                contentWidth: barRow.implicitWidth
+                contentWidth: barRow.implicitWidth + 8
                 contentHeight: height
                 flickableDirection: Flickable.HorizontalFlick
                 interactive: contentWidth > width
@@ -412,6 +419,19 @@ Rectangle {
                         text: viewer.controlEnabled ? "Control On" : "View Only"
                         onClicked: viewer.controlEnabled = !viewer.controlEnabled
                     }
+                }
+            }
+            // More of the bar lies to the right.
+            Rectangle {
+                visible: barScroller.contentX < barScroller.contentWidth - barScroller.width - 1
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: 32
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "transparent" }
+                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.9) }
                 }
             }
         }

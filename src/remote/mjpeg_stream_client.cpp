@@ -91,7 +91,10 @@ void MjpegStreamClient::onFinished() {
     reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
     if (!m_responded) {
-        emit connectFailed(m_timedOut ? u"Connection timed out"_s : reply->errorString());
+        // Said with the address tried, so a stale port shows.
+        const QUrl url = reply->url();
+        const QString address = u" ("_s + url.host() + u':' + QString::number(url.port()) + u')';
+        emit connectFailed((m_timedOut ? u"Connection timed out"_s : reply->errorString()) + address);
     } else if (error == QNetworkReply::NoError || error == QNetworkReply::RemoteHostClosedError) {
         // A stream has no last frame: a server that closes the connection has simply ended it.
         emit ended();

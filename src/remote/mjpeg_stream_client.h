@@ -40,7 +40,7 @@ signals:
     void responded(int status);
     void firstChunk(qsizetype bytes);
     void frameReceived(const QByteArray& frame);
-    // No response came: refused, unreachable, timed out.
+    // No response came: refused, unreachable, timed out; the text ends with the address tried.
     void connectFailed(const QString& error);
     // The body broke off with an error after a response.
     void streamFailed(const QString& error);

@@ -161,15 +161,17 @@ Item {
         function test_failureTexts_data() {
             return [
                 { tag: "refused viewer", port: () => fixture.refusingStreamPort(), text: "Server error 403" },
-                { tag: "closed port", port: () => fixture.closedPort(), text: "Cannot connect: Connection refused" },
+                { tag: "closed port", port: () => fixture.closedPort(), text: "Cannot connect: Connection refused (127.0.0.1:PORT)" },
             ]
         }
 
         function test_failureTexts(data) {
             openLiveViewer()
             viewer.stream.reconnect()
-            fixture.announceStream(data.port())
-            tryCompare(viewer.stream, "errorText", data.text, 10000)
+            const port = data.port()
+            fixture.announceStream(port)
+            tryCompare(viewer.stream, "errorText", data.text.replace("PORT", port), 10000)
+            verify(!child("portHint").visible)
             verify(child("failedFace").visible)
             verify(child("reconnectButton").visible)
 

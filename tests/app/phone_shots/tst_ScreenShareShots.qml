@@ -40,6 +40,8 @@ Item {
             grabImage(scene).save(folder + "/screen-share-ripple.png")
             mouseClick(findChild(viewer, "zoomInButton"))
             mouseClick(findChild(viewer, "zoomInButton"))
+            const bar = findChild(viewer, "barScroller")
+            bar.contentX = bar.contentWidth - bar.width
             mouseClick(findChild(viewer, "controlPill"))
             shot("zoomed-view-only")
             mouseClick(findChild(viewer, "rotateButton"))
