@@ -91,6 +91,7 @@ struct ViewerRound {
     double sentPerSecond = 0;
     double p50Ms = 0;
     double p95Ms = 0;
+    double arrivalP50Ms = 0;  // leaving the server → its last byte read by the viewer
     qint64 dropped = 0;
 };
 
@@ -110,7 +111,17 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> sentAt(frames.size());
     std::vector<double> delaysMs;
+    std::vector<double> arrivalsMs;
+    std::vector<Clock::time_point> sentBySequence;
     ScreenStream stream;
+    // The stream server drops nothing for a viewer that keeps up (checked below), so the n-th frame
+    // read is the n-th sent.
+    QObject::connect(&stream, &ScreenStream::framesReceivedChanged, [&] {
+        const qsizetype n = stream.framesReceived() - 1;
+        if (n < qsizetype(sentBySequence.size()))
+            arrivalsMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - sentBySequence[n]).count());
+    });
     QObject::connect(&stream, &ScreenStream::imageChanged, [&] {
         if (stream.image().isNull()) return;
         const auto now = Clock::now();
@@ -127,6 +138,7 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
     QObject::connect(&pace, &QTimer::timeout, [&] {
         const int index = sent % int(frames.size());
         sentAt[index] = Clock::now();
+        sentBySequence.push_back(sentAt[index]);
         server.publish(frames[index]);
         ++sent;
     });
@@ -137,6 +149,7 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
     const int receivedBefore = stream.framesReceived();
     const int sentBefore = sent;
     delaysMs.clear();
+    arrivalsMs.clear();
     QElapsedTimer timer;
     timer.start();
     spin(int(seconds * 1000));
@@ -148,6 +161,9 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
     round.receivedPerSecond = (stream.framesReceived() - receivedBefore) / elapsed;
     round.sentPerSecond = (sent - sentBefore) / elapsed;
     round.dropped = (stream.framesReceived() - receivedBefore) - (stream.framesShown() - shownBefore);
+    if (stream.framesReceived() != sent)
+        std::printf("  (the server dropped frames: arrival times are off)\n");
+    round.arrivalP50Ms = median(arrivalsMs);
     std::sort(delaysMs.begin(), delaysMs.end());
     if (!delaysMs.empty()) {
         round.p50Ms = delaysMs[delaysMs.size() / 2];
@@ -175,7 +191,7 @@ int main(int argc, char** argv) {
         "1920x1080 JPEG frames: %d distinct, %lld KB on average; sent every %d ms; %d rounds of %.0f s\n",
         kFrames, qlonglong(bytes / kFrames / 1000), kIntervalMs, rounds, seconds);
 
-    std::vector<double> tight, decodeMs, shown, received, sent, p50, p95, dropped;
+    std::vector<double> tight, decodeMs, shown, received, sent, p50, p95, arrival, dropped;
     for (int r = 0; r < rounds; ++r) {
         const double rate = tightLoopDecodesPerSecond(frames, 2.0);
         tight.push_back(rate);
@@ -186,12 +202,13 @@ int main(int argc, char** argv) {
         sent.push_back(round.sentPerSecond);
         p50.push_back(round.p50Ms);
         p95.push_back(round.p95Ms);
+        arrival.push_back(round.arrivalP50Ms);
         dropped.push_back(double(round.dropped));
         std::printf(
             "  round %d: sent %.1f/s, received %.1f/s, shown %.1f/s, dropped %lld, delay p50 %.1f ms "
-            "p95 %.1f ms; tight loop %.1f decodes/s\n",
+            "p95 %.1f ms (read by %.1f ms); tight loop %.1f decodes/s\n",
             r + 1, round.sentPerSecond, round.receivedPerSecond, round.shownPerSecond,
-            qlonglong(round.dropped), round.p50Ms, round.p95Ms, rate);
+            qlonglong(round.dropped), round.p50Ms, round.p95Ms, round.arrivalP50Ms, rate);
     }
     const double limitMs = kIntervalMs + median(decodeMs);
     std::printf("\n%-44s %10s %12s\n", "median over rounds", "value", "ratio");
@@ -205,6 +222,7 @@ int main(int argc, char** argv) {
                 median(p50) / limitMs);
     std::printf("%-44s %10.1f %12.2f\n", "delay p95, ms (ratio to interval + decode)", median(p95),
                 median(p95) / limitMs);
+    std::printf("%-44s %10.1f %12s\n", "of it, until the last byte is read, p50 ms", median(arrival), "");
     std::printf("%-44s %10.0f %12s\n", "frames dropped per round (never queued)", median(dropped), "");
     return 0;
 }

@@ -84,7 +84,7 @@ void MjpegStreamClient::onData() {
 void MjpegStreamClient::onFinished() {
     if (!m_responded && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) onHead();
     if (!m_reply) return;
-    onData();
+    if (m_reply->isOpen()) onData();
     if (!m_reply) return;
     QNetworkReply* reply = std::exchange(m_reply, nullptr);
     m_connectTimer->stop();
