@@ -49,6 +49,7 @@ Dialog {
         Button {
             objectName: "keyboardInputCancel"
             text: "Cancel"
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: CV.alpha("white", 0.54)
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
@@ -56,6 +57,7 @@ Dialog {
         Button {
             objectName: "keyboardInputSend"
             text: "Send"
+            font.capitalization: Font.MixedCase
             flat: true
             Material.foreground: "#18D2C2"
             onClicked: dialog._submit()
