@@ -62,8 +62,10 @@ QByteArray screenJpeg(int number) {
     return bytes;
 }
 
+// The picture may be decoded at a fraction of its size.
 int tagOf(const QImage& picture) {
-    return (qGray(picture.pixel(kTag / 2, kTag / 2)) + 4) / 8;
+    const int at = kTag / 2 * picture.width() / 1920;
+    return (qGray(picture.pixel(at, at)) + 4) / 8;
 }
 
 QImage decode(QByteArray jpeg) {
@@ -95,7 +97,7 @@ struct ViewerRound {
     qint64 dropped = 0;
 };
 
-ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
+ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds, int displayWidth) {
     remote::MjpegStreamServer server([](const QHostAddress&) { return true; });
     const auto port = server.listen(QHostAddress::LocalHost);
     if (!port) qFatal("no loopback port");
@@ -129,6 +131,7 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
         if (tag < 0 || tag >= int(frames.size())) qFatal("unknown frame %d", tag);
         delaysMs.push_back(std::chrono::duration<double, std::milli>(now - sentAt[tag]).count());
     });
+    stream.setDisplayWidth(displayWidth);
     stream.setStore(&store);
     if (!waitUntil([&] { return server.viewerCount() == 1; }, 5000)) qFatal("viewer did not connect");
 
@@ -161,7 +164,7 @@ ViewerRound viewerRound(const std::vector<QByteArray>& frames, double seconds) {
     round.receivedPerSecond = (stream.framesReceived() - receivedBefore) / elapsed;
     round.sentPerSecond = (sent - sentBefore) / elapsed;
     round.dropped = (stream.framesReceived() - receivedBefore) - (stream.framesShown() - shownBefore);
-    if (stream.framesReceived() != sent)
+    if (sent - stream.framesReceived() > 1)
         std::printf("  (the server dropped frames: arrival times are off)\n");
     round.arrivalP50Ms = median(arrivalsMs);
     std::sort(delaysMs.begin(), delaysMs.end());
@@ -191,38 +194,56 @@ int main(int argc, char** argv) {
         "1920x1080 JPEG frames: %d distinct, %lld KB on average; sent every %d ms; %d rounds of %.0f s\n",
         kFrames, qlonglong(bytes / kFrames / 1000), kIntervalMs, rounds, seconds);
 
-    std::vector<double> tight, decodeMs, shown, received, sent, p50, p95, arrival, dropped;
+    // At full size (a view as wide as the screen it shows, or zoomed in), and in the desktop phone
+    // window's 390-pixel-wide view, where frames are decoded at a quarter of their size.
+    struct Variant {
+        const char* name;
+        int displayWidth;
+        std::vector<double> shown, sent, p50, p95, arrival, dropped;
+    };
+    std::vector<Variant> variants{{"full size", 0, {}, {}, {}, {}, {}, {}},
+                                  {"390 px wide", 390, {}, {}, {}, {}, {}, {}}};
+    std::vector<double> tight, decodeMs;
     for (int r = 0; r < rounds; ++r) {
         const double rate = tightLoopDecodesPerSecond(frames, 2.0);
         tight.push_back(rate);
         decodeMs.push_back(1000.0 / rate);
-        const ViewerRound round = viewerRound(frames, seconds);
-        shown.push_back(round.shownPerSecond);
-        received.push_back(round.receivedPerSecond);
-        sent.push_back(round.sentPerSecond);
-        p50.push_back(round.p50Ms);
-        p95.push_back(round.p95Ms);
-        arrival.push_back(round.arrivalP50Ms);
-        dropped.push_back(double(round.dropped));
-        std::printf(
-            "  round %d: sent %.1f/s, received %.1f/s, shown %.1f/s, dropped %lld, delay p50 %.1f ms "
-            "p95 %.1f ms (read by %.1f ms); tight loop %.1f decodes/s\n",
-            r + 1, round.sentPerSecond, round.receivedPerSecond, round.shownPerSecond,
-            qlonglong(round.dropped), round.p50Ms, round.p95Ms, round.arrivalP50Ms, rate);
+        std::printf("  round %d: tight loop %.1f decodes/s\n", r + 1, rate);
+        for (Variant& variant : variants) {
+            const ViewerRound round = viewerRound(frames, seconds, variant.displayWidth);
+            variant.shown.push_back(round.shownPerSecond);
+            variant.sent.push_back(round.sentPerSecond);
+            variant.p50.push_back(round.p50Ms);
+            variant.p95.push_back(round.p95Ms);
+            variant.arrival.push_back(round.arrivalP50Ms);
+            variant.dropped.push_back(double(round.dropped));
+            std::printf(
+                "    %-12s sent %.1f/s, received %.1f/s, shown %.1f/s, dropped %lld, delay p50 %.1f ms "
+                "p95 %.1f ms (read by %.1f ms)\n",
+                variant.name, round.sentPerSecond, round.receivedPerSecond, round.shownPerSecond,
+                qlonglong(round.dropped), round.p50Ms, round.p95Ms, round.arrivalP50Ms);
+        }
     }
     const double limitMs = kIntervalMs + median(decodeMs);
-    std::printf("\n%-44s %10s %12s\n", "median over rounds", "value", "ratio");
-    std::printf("%-44s %10.1f %12s\n", "tight-loop decodes per second (bare limit)", median(tight), "1.00");
-    std::printf("%-44s %10.1f %12.2f\n", "viewer: frames shown per second", median(shown),
-                median(shown) / median(tight));
-    std::printf("%-44s %10.1f %12.2f\n", "viewer: shown / sent", median(shown) / median(sent) * 100,
-                median(shown) / median(sent));
-    std::printf("%-44s %10.1f %12s\n", "one decode, ms (tight loop)", median(decodeMs), "");
-    std::printf("%-44s %10.1f %12.2f\n", "delay p50, ms (ratio to interval + decode)", median(p50),
-                median(p50) / limitMs);
-    std::printf("%-44s %10.1f %12.2f\n", "delay p95, ms (ratio to interval + decode)", median(p95),
-                median(p95) / limitMs);
-    std::printf("%-44s %10.1f %12s\n", "of it, until the last byte is read, p50 ms", median(arrival), "");
-    std::printf("%-44s %10.0f %12s\n", "frames dropped per round (never queued)", median(dropped), "");
+    std::printf("\n%-52s %10s %10s\n", "median over rounds", "value", "ratio");
+    std::printf("%-52s %10.1f %10s\n", "tight-loop full-size decodes per second (bare limit)", median(tight),
+                "1.00");
+    std::printf("%-52s %10.1f %10s\n", "one full-size decode, ms", median(decodeMs), "");
+    std::printf("%-52s %10.1f %10s\n", "frame interval + one decode, ms (delay limit)", limitMs, "1.00");
+    for (const Variant& variant : variants) {
+        std::printf("viewer, %s:\n", variant.name);
+        std::printf("  %-50s %10.1f %10.2f\n", "frames shown per second (ratio to tight loop)",
+                    median(variant.shown), median(variant.shown) / median(tight));
+        std::printf("  %-50s %10.1f %10.2f\n", "frames shown per second (ratio to sent)",
+                    median(variant.shown), median(variant.shown) / median(variant.sent));
+        std::printf("  %-50s %10.1f %10.2f\n", "delay p50, ms (ratio to limit)", median(variant.p50),
+                    median(variant.p50) / limitMs);
+        std::printf("  %-50s %10.1f %10.2f\n", "delay p95, ms (ratio to limit)", median(variant.p95),
+                    median(variant.p95) / limitMs);
+        std::printf("  %-50s %10.1f %10s\n", "of it, until the last byte is read, p50 ms",
+                    median(variant.arrival), "");
+        std::printf("  %-50s %10.0f %10s\n", "frames dropped per round (never queued)",
+                    median(variant.dropped), "");
+    }
     return 0;
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Templates as T
 import Corvanta
 
@@ -15,7 +16,6 @@ Rectangle {
     property PhoneDevice device: null
 
     signal closeRequested()
-    signal keyboardDialogRequested()
 
     property bool controlEnabled: true
     property bool landscape: false
@@ -32,6 +32,16 @@ Rectangle {
     ScreenStream {
         id: stream
         store: viewer.store
+        // Frames are decoded no larger than they are shown; zooming in asks for more pixels.
+        displayWidth: Math.ceil(picture.width * content.scale * Screen.devicePixelRatio)
+    }
+
+    // Types a whole text on the computer in one "remoteText".
+    KeyboardInputDialog {
+        id: keyboardDialog
+        remoteInput: RemoteInputSender {
+            store: viewer.store
+        }
     }
 
     Component.onCompleted: {
@@ -77,9 +87,8 @@ Rectangle {
             device.lockPortraitUp()
     }
 
-    // The text dialog that types on the computer in one "remoteText" opens from here.
     function _showKeyboardDialog() {
-        keyboardDialogRequested()
+        keyboardDialog.open()
     }
 
     // `point` in the zoom area's coordinates; the click goes to the same spot of the picture

@@ -8,11 +8,20 @@ namespace corvanta {
 
 namespace {
 
-QImage decodeJpeg(QByteArray jpeg) {
+QImage decodeJpeg(QByteArray jpeg, int targetWidth) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
     reader.setAutoTransform(false);
+    const QSize full = reader.size();
+    if (targetWidth > 0 && full.isValid()) {
+        int scale = 1;
+        while (scale < 8 && (full.width() + 2 * scale - 1) / (2 * scale) >= targetWidth) scale *= 2;
+        // Exactly the decoder's own reduced size, so nothing is resampled after it.
+        if (scale > 1)
+            reader.setScaledSize(
+                QSize((full.width() + scale - 1) / scale, (full.height() + scale - 1) / scale));
+    }
     return reader.read();
 }
 
@@ -45,7 +54,7 @@ void LatestFrameDecoder::clear() {
 
 void LatestFrameDecoder::start(QByteArray jpeg) {
     m_busy = true;
-    m_watcher.setFuture(QtConcurrent::run(&m_pool, decodeJpeg, std::move(jpeg)));
+    m_watcher.setFuture(QtConcurrent::run(&m_pool, decodeJpeg, std::move(jpeg), m_targetWidth));
 }
 
 void LatestFrameDecoder::onFinished() {

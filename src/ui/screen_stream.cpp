@@ -156,6 +156,13 @@ void ScreenStream::onDecoded(const QImage& picture) {
     emit imageChanged();
 }
 
+void ScreenStream::setDisplayWidth(int pixels) {
+    if (pixels == m_displayWidth) return;
+    m_displayWidth = pixels;
+    m_decoder->setTargetWidth(pixels);
+    emit displayWidthChanged();
+}
+
 void ScreenStream::tick() {
     const int shown = std::exchange(m_framesThisSecond, 0);
     if (shown == m_fps) return;

@@ -37,6 +37,9 @@ class ScreenStream : public QObject {
     // Frames read from the stream and frames shown, since the view opened.
     Q_PROPERTY(int framesReceived READ framesReceived NOTIFY framesReceivedChanged)
     Q_PROPERTY(int framesShown READ framesShown NOTIFY imageChanged)
+    // Device pixels the picture is shown across, zoom included; frames are decoded no larger than
+    // needed for it. 0 (the default) decodes them at full size.
+    Q_PROPERTY(int displayWidth READ displayWidth WRITE setDisplayWidth NOTIFY displayWidthChanged)
 
 public:
     static constexpr int kReconnectDelayMs = 800;
@@ -54,6 +57,8 @@ public:
     int fps() const { return m_fps; }
     int framesReceived() const { return int(m_framesReceived); }
     int framesShown() const { return int(m_framesShown); }
+    int displayWidth() const { return m_displayWidth; }
+    void setDisplayWidth(int pixels);
 
     // Drops the connection, asks the computer for its stream again and reads it once it is announced,
     // or after a short wait at the port last known.
@@ -70,6 +75,7 @@ signals:
     void imageChanged();
     void fpsChanged();
     void framesReceivedChanged();
+    void displayWidthChanged();
 
 private:
     void onStoreChange();
@@ -94,6 +100,7 @@ private:
     QString m_errorText;
     QImage m_image;
     int m_fps = 0;
+    int m_displayWidth = 0;
     int m_framesThisSecond = 0;
     qint64 m_framesReceived = 0;
     qint64 m_framesShown = 0;

@@ -141,6 +141,23 @@ Item {
             compare(clicks().length, before + 2)
         }
 
+        // The keyboard button's dialog types its text on the computer in one go.
+        function test_keyboardDialogTypesOnTheComputer() {
+            openLiveViewer()
+            const bar = child("barScroller")
+            bar.contentX = bar.contentWidth - bar.width
+            mouseClick(child("keyboardButton"))
+            const dialog = findChild(viewer, "keyboardInputDialog")
+            tryCompare(dialog, "opened", true)
+            keyClick("h")
+            keyClick("i")
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "visible", false)
+            tryVerify(() => fixture.companionInputLines().some(line => line.startsWith("text ")), 5000)
+            const typed = fixture.companionInputLines().filter(line => line.startsWith("text "))
+            compare(typed, ["text " + Qt.btoa("hi")])
+        }
+
         function test_serverStoppingEndsTheStreamAndReconnectRecovers() {
             openLiveViewer()
             verify(fixture.setCompanionSharing(false))
