@@ -21,7 +21,7 @@ namespace corvanta {
 //
 // Pointer and scroll movement leaves at most once per throttle interval, as the sum of everything
 // since the last message, so no movement is lost; a change between moving and scrolling sends what
-// is pending at once. A single finger's first few pixels are held back until it is clearly no tap,
+// is pending at once. After a pause the first movement leaves on the next turn of the event loop. A single finger's first few pixels are held back until it is clearly no tap,
 // then sent with the rest, so a tap does not nudge the pointer off what it clicks.
 class TrackpadGestures : public QObject {
     Q_OBJECT
@@ -113,6 +113,7 @@ private:
     bool m_secondTap = false;
 
     QTimer m_throttleTimer;
+    QElapsedTimer m_lastSend;
     QString m_pendingType;
     double m_pendingDx = 0;
     double m_pendingDy = 0;
