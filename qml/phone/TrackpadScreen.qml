@@ -257,6 +257,10 @@ Rectangle {
             onTouchUpdated: points => gestures.trackPoints(points)
             onCanceled: gestures.trackPoints([])
         }
+        WheelHandler {
+            target: null
+            onWheel: event => gestures.wheel(event.angleDelta.y)
+        }
         // A secondary-button click on the surface is a right click.
         TapHandler {
             acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad

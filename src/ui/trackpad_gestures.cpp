@@ -187,6 +187,11 @@ void TrackpadGestures::secondaryClick() {
     click(u"right"_s, Feedback::Impact::Medium);
 }
 
+void TrackpadGestures::wheel(double angleDeltaY) {
+    constexpr double kAnglePerUnit = 15;
+    if (angleDeltaY != 0) sendThrottled(kScroll, 0, angleDeltaY / kAnglePerUnit);
+}
+
 void TrackpadGestures::cancel() {
     m_throttleTimer.stop();
     m_pendingType.clear();

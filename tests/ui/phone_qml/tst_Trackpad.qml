@@ -262,6 +262,28 @@ Item {
             compare(clicks(), ["right"])
         }
 
+        // On a desktop the mouse is the finger: a drag moves, a click taps.
+        function test_mouseDragAndClick() {
+            mousePress(area, 100, 300)
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(area, 100 + 6 * step, 300 - 2 * step, -1, Qt.LeftButton)
+            mouseRelease(area, 160, 280)
+            mouseClick(area, 200, 400)
+            settle()
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dx"), 2.8 * 60, 1e-6)
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dy"), 2.8 * -20, 1e-6)
+            compare(clicks(), ["left"])
+        }
+
+        function test_mouseWheelScrolls() {
+            mouseWheel(area, 100, 100, 0, 120)
+            mouseWheel(area, 100, 100, 0, -240)
+            settle()
+            const scrolls = ofType("remoteScrollExt")
+            compare(scrolls.length, recorder.messages.length, "only scrolls")
+            compare(sum(scrolls, "dy"), -8)
+        }
+
         function test_keyboardButton() {
             const button = findChild(trackpad, "keyboardButton")
             const keyboard = findChild(trackpad, "nativeKeyboard")
