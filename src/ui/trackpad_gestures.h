@@ -66,7 +66,8 @@ public:
     // A mouse wheel over the surface scrolls like two fingers; one notch (120) is 8 units, which the
     // computer turns back into one notch.
     Q_INVOKABLE void wheel(double angleDeltaY);
-    // Leaving the screen: pending movement and a pending tap are dropped.
+    // Leaving the screen, or the system taking the touch over: pending movement and a pending tap are
+    // dropped, and the touch ends without a click.
     Q_INVOKABLE void cancel();
 
 signals:
