@@ -255,7 +255,15 @@ Rectangle {
             anchors.fill: parent
             maximumTouchPoints: 10
             onTouchUpdated: points => gestures.trackPoints(points)
-            onCanceled: gestures.trackPoints([])
+            // The system took the touch over: it was no tap, and it stops here.
+            onCanceled: {
+                gestures.cancel()
+                spring.restart()
+            }
+        }
+        WheelHandler {
+            target: null
+            onWheel: event => gestures.wheel(event.angleDelta.y)
         }
         // A secondary-button click on the surface is a right click.
         TapHandler {

@@ -37,7 +37,6 @@ QString statusFor(int fingers) {
 TrackpadGestures::TrackpadGestures(QObject* parent) : QObject(parent), m_status(u"Ready"_s) {
     m_throttleTimer.setSingleShot(true);
     m_throttleTimer.setTimerType(Qt::PreciseTimer);
-    m_throttleTimer.setInterval(kThrottle);
     connect(&m_throttleTimer, &QTimer::timeout, this, &TrackpadGestures::flushPending);
     m_doubleTapTimer.setSingleShot(true);
     m_doubleTapTimer.setInterval(kDoubleTapTime);
@@ -188,6 +187,11 @@ void TrackpadGestures::secondaryClick() {
     click(u"right"_s, Feedback::Impact::Medium);
 }
 
+void TrackpadGestures::wheel(double angleDeltaY) {
+    constexpr double kAnglePerUnit = 15;
+    if (angleDeltaY != 0) sendThrottled(kScroll, 0, angleDeltaY / kAnglePerUnit);
+}
+
 void TrackpadGestures::cancel() {
     m_throttleTimer.stop();
     m_pendingType.clear();
@@ -227,13 +231,22 @@ void TrackpadGestures::sendThrottled(const QString& type, double dx, double dy) 
     m_pendingType = type;
     m_pendingDx += dx;
     m_pendingDy += dy;
-    if (!m_throttleTimer.isActive()) m_throttleTimer.start();
+    if (m_throttleTimer.isActive()) return;
+    // The interval counts from the last message, not from this movement: a finger that reports more
+    // often than the interval then gets a message every interval, not one per interval plus the wait
+    // for its next report.
+    using namespace std::chrono;
+    const nanoseconds since = m_lastSend.isValid() ? nanoseconds(m_lastSend.nsecsElapsed()) : kThrottle;
+    m_throttleTimer.start(since >= kThrottle ? 0ms : ceil<milliseconds>(kThrottle - since));
 }
 
 // Nothing goes out for a sum of nothing.
 void TrackpadGestures::flushPending() {
-    if (!m_pendingType.isEmpty() && (m_pendingDx != 0 || m_pendingDy != 0))
+    if (!m_pendingType.isEmpty() && (m_pendingDx != 0 || m_pendingDy != 0)) {
         emit send({{u"type"_s, m_pendingType}, {u"dx"_s, m_pendingDx}, {u"dy"_s, m_pendingDy}});
+        // Counted from when the message was handed over, however long that took.
+        m_lastSend.start();
+    }
     m_pendingType.clear();
     m_pendingDx = m_pendingDy = 0;
 }

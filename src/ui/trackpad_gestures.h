@@ -21,8 +21,9 @@ namespace corvanta {
 //
 // Pointer and scroll movement leaves at most once per throttle interval, as the sum of everything
 // since the last message, so no movement is lost; a change between moving and scrolling sends what
-// is pending at once. A single finger's first few pixels are held back until it is clearly no tap,
-// then sent with the rest, so a tap does not nudge the pointer off what it clicks.
+// is pending at once. After a pause the first movement leaves on the next turn of the event loop. A single
+// finger's first few pixels are held back until it is clearly no tap, then sent with the rest, so a tap does
+// not nudge the pointer off what it clicks.
 class TrackpadGestures : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -62,7 +63,11 @@ public:
     // The buttons under the surface, and a secondary-button click on it.
     Q_INVOKABLE void primaryClick();
     Q_INVOKABLE void secondaryClick();
-    // Leaving the screen: pending movement and a pending tap are dropped.
+    // A mouse wheel over the surface scrolls like two fingers; one notch (120) is 8 units, which the
+    // computer turns back into one notch.
+    Q_INVOKABLE void wheel(double angleDeltaY);
+    // Leaving the screen, or the system taking the touch over: pending movement and a pending tap are
+    // dropped, and the touch ends without a click.
     Q_INVOKABLE void cancel();
 
 signals:
@@ -113,6 +118,7 @@ private:
     bool m_secondTap = false;
 
     QTimer m_throttleTimer;
+    QElapsedTimer m_lastSend;
     QString m_pendingType;
     double m_pendingDx = 0;
     double m_pendingDy = 0;

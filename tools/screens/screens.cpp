@@ -122,6 +122,7 @@ const Screen kScreens[] = {
     {"phone-scanner-no-camera", "PhoneScannerFace.qml", 390, 844, fixtures::phoneNotConnected},
     {"phone-trackpad", "TrackpadFace.qml", 390, 844, fixtures::phoneNotConnected},
     {"phone-trackpad-scrolling", "TrackpadFace.qml", 390, 844, fixtures::phoneNotConnected, "scrolling"},
+    {"phone-trackpad-three-fingers", "TrackpadFace.qml", 390, 844, fixtures::phoneNotConnected, "threeFingers"},
     {"phone-keyboard-dialog", "TrackpadFace.qml", 390, 844, fixtures::phoneNotConnected, "textDialog"},
     {"inspector-openapp", "InspectorFace.qml", 900, 720, inspectorOpenApp},
     {"inspector-shell", "InspectorFace.qml", 900, 720, inspectorShell},

@@ -228,21 +228,21 @@ Item {
             fuzzyCompare(sum(moves, "dy"), 2.8 * -30, 1e-6)
         }
 
-        // Moving, then a second finger landing: what was moved goes out at once, before any scroll,
-        // and neither kind loses anything.
+        // Moving, then a second finger landing: what was moved has left by the time scrolling
+        // begins, and neither kind loses anything.
         function test_moveThenScroll() {
             touchEvent(area).press(0, area, 100, 400).commit()
             touchEvent(area).move(0, area, 130, 410).commit()
             touchEvent(area).move(0, area, 130, 410).press(1, area, 200, 410).commit()
             touchEvent(area).move(0, area, 130, 440).move(1, area, 200, 440).commit()
-            compare(recorder.messages.length, 1, "the pending move left when scrolling began")
-            compare(recorder.messages[0].type, "remoteMoveRelative")
-            fuzzyCompare(recorder.messages[0].dx, 2.8 * 30, 1e-6)
-            fuzzyCompare(recorder.messages[0].dy, 2.8 * 10, 1e-6)
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dx"), 2.8 * 30, 1e-6)
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dy"), 2.8 * 10, 1e-6)
             touchEvent(area).release(0, area, 130, 440).release(1, area, 200, 440).commit()
             settle()
-            compare(recorder.messages.map(m => m.type), ["remoteMoveRelative", "remoteScrollExt"])
-            compare(recorder.messages[1].dy, 30)
+            const types = recorder.messages.map(m => m.type)
+            compare(types[types.length - 1], "remoteScrollExt")
+            compare(types.indexOf("remoteScrollExt"), types.lastIndexOf("remoteMoveRelative") + 1)
+            compare(sum(ofType("remoteScrollExt"), "dy"), 30)
         }
 
         function test_buttons_data() {
@@ -260,6 +260,28 @@ Item {
         function test_secondaryClickOnTheSurface() {
             mouseClick(area, 100, 100, Qt.RightButton)
             compare(clicks(), ["right"])
+        }
+
+        // On a desktop the mouse is the finger: a drag moves, a click taps.
+        function test_mouseDragAndClick() {
+            mousePress(area, 100, 300)
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(area, 100 + 6 * step, 300 - 2 * step, -1, Qt.LeftButton)
+            mouseRelease(area, 160, 280)
+            mouseClick(area, 200, 400)
+            settle()
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dx"), 2.8 * 60, 1e-6)
+            fuzzyCompare(sum(ofType("remoteMoveRelative"), "dy"), 2.8 * -20, 1e-6)
+            compare(clicks(), ["left"])
+        }
+
+        function test_mouseWheelScrolls() {
+            mouseWheel(area, 100, 100, 0, 120)
+            mouseWheel(area, 100, 100, 0, -240)
+            settle()
+            const scrolls = ofType("remoteScrollExt")
+            compare(scrolls.length, recorder.messages.length, "only scrolls")
+            compare(sum(scrolls, "dy"), -8)
         }
 
         function test_keyboardButton() {
