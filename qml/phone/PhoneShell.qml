@@ -343,6 +343,7 @@ Item {
         id: screenShareScreen
         ScreenShareView {
             store: shell.store
+            device: shell.device
             onCloseRequested: shell._go("home")
         }
     }
