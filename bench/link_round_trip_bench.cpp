@@ -3,7 +3,10 @@
 // client and a QWebSocketServer that echoes the same frame back. A third row, a plain QWebSocket
 // client speaking the protocol to the MacServer, separates the server's share from the client's.
 //
-//   link_round_trip_bench [rounds] [runs per batch]      (defaults 20 and 200)
+//   link_round_trip_bench [rounds] [runs per batch] [row]      (defaults 20 and 200, every row)
+//
+// A row number (0 the echo, 1 the plain client, 2 PhoneClient) measures that row alone, for a
+// profiler (perf record, valgrind --tool=callgrind); its ratios are then against itself.
 //
 // Each round runs one batch of every kind, in rotating order, so drift of a shared machine hits all
 // rows alike. Percentiles are over every round trip of all rounds.
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
     const int batch = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
 
     const QCborMap tile = buildStarterDecks().first().tiles.first().toJson();
-    const QString runFrame = Msg::encode(Msg::run(u"1700000000000000"_s, tile));
+    const QString runFrame = Msg::run(u"1700000000000000"_s, tile);
 
     // The bare limit: an echo server and a plain client.
     QWebSocketServer echoServer(u"echo"_s, QWebSocketServer::NonSecureMode);
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
 
     int rawId = 0;
     const std::function<QString(int)> rawFrame = [&](int) {
-        return Msg::encode(Msg::run(QString::number(++rawId), tile));
+        return Msg::run(QString::number(++rawId), tile);
     };
     const auto isResult = [](const QString& text) { return text.startsWith(u"{\"type\":\"result\""_s); };
     const auto always = [](const QString&) { return true; };
@@ -170,6 +173,10 @@ int main(int argc, char** argv) {
     rows.push_back(
         {"PhoneClient -> MacServer", [&] { return QCoro::waitFor(clientRuns(&client, tile, batch)); }, {}});
 
+    if (argc > 3) {
+        const size_t only = size_t(std::clamp(atoi(argv[3]), 0, int(rows.size()) - 1));
+        rows = {rows[only]};
+    }
     for (Row& row : rows) row.measure();  // warm-up
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -183,12 +190,13 @@ int main(int argc, char** argv) {
     const double echoP99 = double(percentile(rows[0].samples, 0.99));
     std::printf("tile-run round trip over loopback: %d rounds x %d runs, frame of %lld bytes\n\n", rounds,
                 batch, static_cast<long long>(runFrame.toUtf8().size()));
-    std::printf("%-36s %10s %10s %10s %10s\n", "", "p50 us", "p99 us", "p50/echo", "p99/echo");
+    std::printf("%-36s %10s %10s %10s %10s %10s %10s\n", "", "p50 us", "p99 us", "p50/echo", "p99/echo",
+                "p50 +us", "p99 +us");
     for (const Row& row : rows) {
         const double p50 = double(percentile(row.samples, 0.50));
         const double p99 = double(percentile(row.samples, 0.99));
-        std::printf("%-36s %10.1f %10.1f %9.2fx %9.2fx\n", row.name, p50 / 1000.0, p99 / 1000.0,
-                    p50 / echoP50, p99 / echoP99);
+        std::printf("%-36s %10.1f %10.1f %9.2fx %9.2fx %10.1f %10.1f\n", row.name, p50 / 1000.0, p99 / 1000.0,
+                    p50 / echoP50, p99 / echoP99, (p50 - echoP50) / 1000.0, (p99 - echoP99) / 1000.0);
     }
     return 0;
 }

@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
                 Qt::DirectConnection);
             QTimer::singleShot(5000, &loop, [] { qFatal("the tile did not change"); });
             timer.start();
-            computer.sendText(net::Msg::encode(
-                net::Msg::result(run.value("requestId"_L1).toString(), tileId, u"success"_s, u"Done"_s)));
+            computer.sendText(
+                net::Msg::result(run.value("requestId"_L1).toString(), tileId, u"success"_s, u"Done"_s));
             loop.exec();
             QObject::disconnect(stateWatch);
             QObject::disconnect(frameWatch);

@@ -97,14 +97,25 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString frame =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    (void)readMacMessage(frame);  // the reader on its own
+    // The reader on its own. A run's answer in the computer's own form skips the general parser; with a
+    // trailing newline every frame takes the general path, and both must read the same.
+    const std::optional<MacMessage> message = readMacMessage(frame);
+    const std::optional<MacMessage> general = readMacMessage(frame + u'\n');
+    if (message.has_value() != general.has_value()) abort();
+    if (message && std::holds_alternative<RunResult>(*message)) {
+        const auto& read = std::get<RunResult>(*message);
+        const auto& generalRead = std::get<RunResult>(*general);
+        if (read.requestId != generalRead.requestId || read.tileId != generalRead.tileId ||
+            read.status != generalRead.status || read.message != generalRead.message)
+            abort();
+    }
 
     // A frame may end the link (the computer's side cannot be told apart from a real one): pair again.
     if (world->store->connectionState() != u"connected"_s) pair();
     world->phoneConnection->sendTextMessage(frame);
     const QString marker = QString::number(++world->marker);
-    world->phoneConnection->sendTextMessage(u"{\"type\":\"liveData\",\"values\":{\"fuzzMarker\":\""_s +
-                                            marker + u"\"}}"_s);
+    world->phoneConnection->sendTextMessage(u"{\"type\":\"liveData\",\"data\":{\"fuzzMarker\":\""_s + marker +
+                                            u"\"}}"_s);
     if (!waitUntil([&] { return world->store->session().liveData.value(u"fuzzMarker"_s) == marker; }))
         abort();
 

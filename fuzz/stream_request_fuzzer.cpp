@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     world = new World;
     world->app = std::make_unique<QCoreApplication>(*argc, *argv);
     MjpegStreamServer::Limits limits;
-    limits.headTimeout = std::chrono::milliseconds(200);  // an unfinished head is answered quickly
+    // Most inputs are heads that never end: a short limit keeps the executions per second up.
+    limits.headTimeout = std::chrono::milliseconds(20);
     limits.viewersPerAddress = 1 << 20;
     world->server = std::make_unique<MjpegStreamServer>([](const QHostAddress&) { return true; }, limits);
     world->port = world->server->listen(QHostAddress::LocalHost).value_or(0);

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ (or $CORVANTA_FUZZ_DIR) and runs one of them
 # for the given number of seconds (default 120): the stored-document fuzzer, or the one named by
 # $CORVANTA_FUZZER (stored_document, mac_dispatch, capture_frames, stream_request, phone_messages,
-# pairing_link). It works on a copy of the checked-in
+# pairing_link); only that fuzzer and what it links are built. It works on a copy of the checked-in
 # seed corpus, so the inputs it discovers stay in the build folder; inputs that crash land in
 # build-fuzz/artifacts/. Extra arguments after the seconds go to libFuzzer.
 #
@@ -12,6 +12,8 @@
 #   CORVANTA_FUZZER=mac_dispatch scripts/fuzz.sh 300  # the host server's reader and dispatch
 #   CORVANTA_FUZZER=capture_frames scripts/fuzz.sh     # the capture output's frame splitter
 #   CORVANTA_FUZZER=stream_request scripts/fuzz.sh     # the screen stream's request head
+#   CORVANTA_FUZZER=phone_messages scripts/fuzz.sh     # computer→phone messages into the phone's store
+#   CORVANTA_FUZZER=pairing_link scripts/fuzz.sh       # the phone's reader of scanned pairing links
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANTA_FUZZ_DIR:-$root/build-fuzz}"
@@ -21,9 +23,9 @@ shift || true
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANTA_BUILD_FUZZ=ON \
   -DCORVANTA_BUILD_APPS=OFF -DCORVANTA_BUILD_TESTS=OFF -DCORVANTA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
-
 name="${CORVANTA_FUZZER:-stored_document}"
+cmake --build "$build" --parallel "$(nproc)" --target "${name}_fuzzer"
+
 fuzzer="$build/fuzz/${name}_fuzzer"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"

@@ -226,7 +226,7 @@ QCoro::Task<> MacServer::answerRun(ConnectionId id, RunRequest request) {
     // A tile that cannot be read gets no answer; the phone's wait ends by its time limit.
     const std::optional<RunOutcome> answer = co_await m_callbacks.onRun(request.tile);
     if (!self || !answer) co_return;
-    sendTo(id, Msg::encode(Msg::result(request.requestId, answer->tileId, answer->status, answer->message)));
+    sendTo(id, Msg::result(request.requestId, answer->tileId, answer->status, answer->message));
 }
 
 QCoro::Task<> MacServer::answerAppIcon(ConnectionId id, GetAppIconRequest request) {

@@ -2,6 +2,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <functional>
 
@@ -191,6 +193,48 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
     return table;
 }
 
+// A quoted text of printable ASCII without escapes, starting at `at`; moves `at` past it.
+std::optional<QStringView> plainText(QStringView frame, qsizetype& at) {
+    if (at >= frame.size() || frame[at] != u'"') return std::nullopt;
+    const qsizetype start = ++at;
+    for (; at < frame.size(); ++at) {
+        const char16_t c = frame[at].unicode();
+        if (c == u'"') return frame.sliced(start, at++ - start);
+        if (c < 0x20 || c > 0x7E || c == u'\\') return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The answer to every run, in the form the computer writes it: {"type":"result",…} with each of its
+// texts at most once, plain printable ASCII. The general parser costs more than everything else the
+// phone does with an answer, so this form is read directly; anything else (escapes, other
+// characters, spacing, other kinds of value, a key twice or one not known) is left to the general
+// path, which reads this form to the same message.
+std::optional<RunResult> readPlainResult(QStringView frame) {
+    static constexpr QStringView start = u"{\"type\":\"result\"";
+    static constexpr std::array<QStringView, 4> keys{u"requestId", u"tileId", u"status", u"message"};
+    if (!frame.startsWith(start) || !frame.endsWith(u'}')) return std::nullopt;
+    std::array<std::optional<QStringView>, 4> values;
+    const qsizetype end = frame.size() - 1;  // the closing brace
+    qsizetype at = start.size();
+    while (at < end) {
+        if (frame[at++] != u',') return std::nullopt;
+        const auto key = plainText(frame, at);
+        if (!key || at >= end || frame[at++] != u':') return std::nullopt;
+        const auto value = plainText(frame, at);
+        const auto known = std::find(keys.begin(), keys.end(), *key);
+        if (!value || known == keys.end()) return std::nullopt;
+        std::optional<QStringView>& slot = values[size_t(known - keys.begin())];
+        if (slot) return std::nullopt;
+        slot = value;
+    }
+    if (at != end) return std::nullopt;
+    const auto text = [&](size_t i, const QString& fallback = {}) {
+        return values[i] ? values[i]->toString() : fallback;
+    };
+    return RunResult{text(0), text(1), text(2, u"failed"_s), text(3)};
+}
+
 }  // namespace
 
 std::optional<PhoneMessage> readPhoneMessage(const QString& frame) {
@@ -198,6 +242,7 @@ std::optional<PhoneMessage> readPhoneMessage(const QString& frame) {
 }
 
 std::optional<MacMessage> readMacMessage(const QString& frame) {
+    if (auto result = readPlainResult(frame)) return *result;
     return readWith(frame, macTable());
 }
 

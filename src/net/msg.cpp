@@ -12,14 +12,14 @@ namespace {
 
 QCborMap typed(const QString& type) {
     QCborMap message;
-    message.insert(u"type"_s, type);
+    message.insert("type"_L1, type);
     return message;
 }
 
 QCborMap macObject(const QString& name, const std::optional<QString>& macAddress) {
     QCborMap mac;
-    mac.insert(u"name"_s, name);
-    if (macAddress) mac.insert(u"macAddress"_s, *macAddress);
+    mac.insert("name"_L1, name);
+    if (macAddress) mac.insert("macAddress"_L1, *macAddress);
     return mac;
 }
 
@@ -27,16 +27,16 @@ QCborMap macObject(const QString& name, const std::optional<QString>& macAddress
 
 QCborMap hello(const QString& name, const std::optional<QString>& macAddress) {
     QCborMap message = typed(u"hello"_s);
-    message.insert(u"mac"_s, macObject(name, macAddress));
+    message.insert("mac"_L1, macObject(name, macAddress));
     return message;
 }
 
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
                     const std::optional<QString>& macAddress) {
     QCborMap message = typed(u"pairResult"_s);
-    message.insert(u"ok"_s, ok);
-    if (error) message.insert(u"error"_s, *error);
-    message.insert(u"mac"_s, macObject(name, macAddress));
+    message.insert("ok"_L1, ok);
+    if (error) message.insert("error"_L1, *error);
+    message.insert("mac"_L1, macObject(name, macAddress));
     return message;
 }
 
@@ -44,26 +44,27 @@ QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId) {
     QCborArray list;
     for (const Deck& deck : decks) list.append(deck.toJson());
     QCborMap message = typed(u"deckSync"_s);
-    message.insert(u"decks"_s, list);
-    message.insert(u"activeDeckId"_s, activeDeckId);
+    message.insert("decks"_L1, list);
+    message.insert("activeDeckId"_L1, activeDeckId);
     return message;
 }
 
-QCborMap result(const QString& requestId, const QString& tileId, const QString& status,
-                const QString& message) {
-    QCborMap map = typed(u"result"_s);
-    map.insert(u"requestId"_s, requestId);
-    map.insert(u"tileId"_s, tileId);
-    map.insert(u"status"_s, status);
-    map.insert(u"message"_s, message);
-    return map;
+QString result(const QString& requestId, const QString& tileId, const QString& status,
+               const QString& message) {
+    return QString::fromUtf8(JsonObjectWriter()
+                                 .field("type"_L1, u"result"_s)
+                                 .field("requestId"_L1, requestId)
+                                 .field("tileId"_L1, tileId)
+                                 .field("status"_L1, status)
+                                 .field("message"_L1, message)
+                                 .take());
 }
 
 QCborMap screenShareStarted(int port, int width, int height) {
     QCborMap message = typed(u"screenShareStarted"_s);
-    message.insert(u"port"_s, port);
-    message.insert(u"width"_s, width);
-    message.insert(u"height"_s, height);
+    message.insert("port"_L1, port);
+    message.insert("width"_L1, width);
+    message.insert("height"_L1, height);
     return message;
 }
 
@@ -77,8 +78,8 @@ QCborMap pong() {
 
 QCborMap pair(const QString& code, const QCborMap& device) {
     QCborMap message = typed(u"pair"_s);
-    message.insert(u"code"_s, code);
-    message.insert(u"device"_s, device);
+    message.insert("code"_L1, code);
+    message.insert("device"_L1, device);
     return message;
 }
 
@@ -86,11 +87,12 @@ QCborMap requestSync() {
     return typed(u"requestSync"_s);
 }
 
-QCborMap run(const QString& requestId, const QCborMap& tile) {
-    QCborMap message = typed(u"run"_s);
-    message.insert(u"requestId"_s, requestId);
-    message.insert(u"tile"_s, tile);
-    return message;
+QString run(const QString& requestId, const QCborMap& tile) {
+    return QString::fromUtf8(JsonObjectWriter()
+                                 .field("type"_L1, u"run"_s)
+                                 .field("requestId"_L1, requestId)
+                                 .field("tile"_L1, tile)
+                                 .take());
 }
 
 QCborMap requestScreenShare() {
@@ -103,24 +105,24 @@ QCborMap stopScreenShare() {
 
 QCborMap remoteClick(int button, double x, double y) {
     QCborMap message = typed(u"remoteClick"_s);
-    message.insert(u"x"_s, x);
-    message.insert(u"y"_s, y);
-    message.insert(u"button"_s, button);
+    message.insert("x"_L1, x);
+    message.insert("y"_L1, y);
+    message.insert("button"_L1, button);
     return message;
 }
 
 QCborMap remoteText(const QString& text) {
     QCborMap message = typed(u"remoteText"_s);
-    message.insert(u"text"_s, text);
+    message.insert("text"_L1, text);
     return message;
 }
 
 QCborMap appIconResult(const QString& requestId, const QString& appPath,
                        const std::optional<QByteArray>& iconBytes) {
     QCborMap message = typed(u"appIconResult"_s);
-    message.insert(u"requestId"_s, requestId);
-    message.insert(u"appPath"_s, appPath);
-    message.insert(u"iconBytes"_s,
+    message.insert("requestId"_L1, requestId);
+    message.insert("appPath"_L1, appPath);
+    message.insert("iconBytes"_L1,
                    iconBytes ? QCborValue(QString::fromLatin1(iconBytes->toBase64())) : QCborValue(nullptr));
     return message;
 }

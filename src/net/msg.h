@@ -16,14 +16,17 @@ QCborMap hello(const QString& name, const std::optional<QString>& macAddress);
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
                     const std::optional<QString>& macAddress);
 QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId);
-QCborMap result(const QString& requestId, const QString& tileId, const QString& status,
-                const QString& message);
+// The two messages of every tile run are written straight to frame text: building their map first
+// cost more than sending them.
+QString result(const QString& requestId, const QString& tileId, const QString& status,
+               const QString& message);
 QCborMap screenShareStarted(int port, int width, int height);
 QCborMap screenShareStopped();
 QCborMap pong();
 QCborMap pair(const QString& code, const QCborMap& device);
 QCborMap requestSync();
-QCborMap run(const QString& requestId, const QCborMap& tile);
+// Frame text, as for result.
+QString run(const QString& requestId, const QCborMap& tile);
 QCborMap requestScreenShare();
 QCborMap stopScreenShare();
 QCborMap remoteClick(int button, double x, double y);

@@ -21,10 +21,19 @@ public:
         m_timer->setSingleShot(true);
         // A coarse timer may end a 12-second wait more than half a second early or late.
         m_timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] { wake(); });
+        QObject::connect(m_timer, &QTimer::timeout, m_timer, [this] {
+            m_timingOut = true;
+            wake();
+        });
     }
     ~PendingReply() {
-        // The timer may be the one whose time-out is resuming the waiter right now.
+        if (!m_timingOut) {
+            // The usual end, an answer: deleting at once spares the event loop a posted deletion
+            // (a wake-up and one more pass) on every request.
+            delete m_timer;
+            return;
+        }
+        // The timer's own time-out may be resuming the waiter right now.
         m_timer->disconnect();
         m_timer->deleteLater();
     }
@@ -66,6 +75,7 @@ private:
     QTimer* m_timer;
     std::optional<T> m_value;
     bool m_expired = false;
+    bool m_timingOut = false;  // set from the timer's time-out, which may be on the stack
     std::coroutine_handle<> m_waiter;
 };
 

@@ -120,7 +120,7 @@ QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile) {
     const QString requestId = nextRequestId();
     const auto reply = std::make_shared<PendingReply<RunOutcome>>();
     m_pendingRuns.insert(requestId, reply);
-    send(Msg::run(requestId, tile));
+    sendFrame(Msg::run(requestId, tile));
     const std::optional<RunOutcome> answer = co_await reply->wait(m_limits.run);
     if (answer) co_return *answer;
     if (!alive.expired()) dropReply(m_pendingRuns, requestId, reply);
@@ -149,7 +149,11 @@ void PhoneClient::sendRequestSync() {
 }
 
 void PhoneClient::send(const QCborMap& message) {
-    if (isConnected()) m_socket->sendTextMessage(Msg::encode(message));
+    if (isConnected()) sendFrame(Msg::encode(message));
+}
+
+void PhoneClient::sendFrame(const QString& frame) {
+    if (isConnected()) m_socket->sendTextMessage(frame);
 }
 
 QCoro::Task<> PhoneClient::disconnect() {

@@ -106,6 +106,7 @@ private:
     void handle(const Ping& message);
     // Detaches the socket from the client; the caller closes and releases it.
     void forget(QWebSocket* socket);
+    void sendFrame(const QString& frame);
     QString nextRequestId();
 
     Callbacks m_callbacks;

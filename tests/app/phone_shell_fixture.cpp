@@ -157,9 +157,9 @@ bool PhoneShellFixture::answerRun(const QString& status, const QString& message)
     const QList<QJsonObject> runs = m_server ? m_server->messages(u"run"_s) : QList<QJsonObject>{};
     if (m_answeredRuns >= runs.size()) return false;
     const QJsonObject run = runs.at(m_answeredRuns++);
-    m_server->sendText(net::Msg::encode(
-        net::Msg::result(run.value("requestId"_L1).toString(),
-                         run.value("tile"_L1).toObject().value("id"_L1).toString(), status, message)));
+    m_server->sendText(net::Msg::result(run.value("requestId"_L1).toString(),
+                                        run.value("tile"_L1).toObject().value("id"_L1).toString(), status,
+                                        message));
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 #include "core/action_result.h"
 #include "core/deck.h"
 #include "core/device.h"
@@ -241,6 +243,29 @@ private slots:
         QJsonObject object;
         object.insert("t"_L1, text);
         QCOMPARE(written, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+
+    // The writer works through a fixed block of memory: texts far longer than one block, with
+    // escapes and characters of every UTF-8 length falling across its edges, come out whole.
+    void jsonTextOfLongTextsMatchesQtCompactForm_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three-byte characters") << QString(5000, QChar(0x20AC));
+        QTest::newRow("escaped controls") << QString(3000, QChar(0x01));
+        QTest::newRow("mixed, odd length") << (u"a\u00e9\n\U0001F600\\\""_s.repeated(777) + QChar(0xD800));
+        QTest::newRow("lone surrogates") << (QString(1021, u'x') + QChar(0xDC00) + QString(500, QChar(0xDC00)));
+        QTest::newRow("pairs across the edge") << (QString(1023, u'y') + u"\U0001F600"_s.repeated(600));
+    }
+    void jsonTextOfLongTextsMatchesQtCompactForm() {
+        QFETCH(QString, text);
+        QCborMap map;
+        map.insert(u"t"_s, text);
+        map.insert(u"n"_s, QCborArray{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), -1, 0});
+        QJsonObject object;
+        object.insert("t"_L1, text);
+        const QByteArray written = toJsonText(map);
+        QVERIFY(written.endsWith(R"(,"n":[-9223372036854775808,9223372036854775807,-1,0]})"));
+        QCOMPARE(written.chopped(written.size() - written.lastIndexOf(",\"n\":")) + '}',
+                 QJsonDocument(object).toJson(QJsonDocument::Compact));
     }
 };
 

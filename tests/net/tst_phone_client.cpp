@@ -82,7 +82,7 @@ quint16 closedPort() {
 }
 
 QString result(const QString& requestId, const QString& status, const QString& message) {
-    return Msg::encode(Msg::result(requestId, u"t"_s, status, message));
+    return Msg::result(requestId, u"t"_s, status, message);
 }
 
 }  // namespace

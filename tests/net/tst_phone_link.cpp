@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(sentTile.value("label"_L1).toString(), u"Build"_s);
         QCOMPARE(sentTile.value("actionType"_L1).toString(), u"shell"_s);
 
-        phone.server.sendText(Msg::encode(Msg::result(phone.lastRunId(), u"t1"_s, status, u"Done"_s)));
+        phone.server.sendText(Msg::result(phone.lastRunId(), u"t1"_s, status, u"Done"_s));
         QCOMPARE(QCoro::waitFor(run), (RunOutcome{u"Done"_s, status}));
         QCOMPARE(phone.store->session().tileStates.value(u"t1"_s), shown);
         const ActionResult entry = phone.store->activity().first();
@@ -252,10 +252,10 @@ private slots:
         QTRY_COMPARE(phone.server.messages(u"run"_s).size(), 2);
         const QString secondId = phone.lastRunId();
 
-        phone.server.sendText(Msg::encode(Msg::result(firstId, u"t1"_s, u"success"_s, u"One"_s)));
+        phone.server.sendText(Msg::result(firstId, u"t1"_s, u"success"_s, u"One"_s));
         QCOMPARE(QCoro::waitFor(first).message, u"One"_s);
         QCOMPARE(phone.store->session().tileStates.value(u"t1"_s), u"running"_s);
-        phone.server.sendText(Msg::encode(Msg::result(secondId, u"t1"_s, u"failed"_s, u"Two"_s)));
+        phone.server.sendText(Msg::result(secondId, u"t1"_s, u"failed"_s, u"Two"_s));
         QCOMPARE(QCoro::waitFor(second).message, u"Two"_s);
         QCOMPARE(phone.store->session().tileStates.value(u"t1"_s), u"failed"_s);
         QCOMPARE(phone.store->activity().size(), 2);

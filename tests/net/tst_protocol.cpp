@@ -82,6 +82,51 @@ private slots:
         QCOMPARE(std::get<AppIconResult>(*png).iconBytes, std::optional<QByteArray>(QByteArray("\x89PNG")));
     }
 
+    // The answer to a run in the computer's own form is read without the general parser; every
+    // spelling of it reads as the general parser reads it (a trailing newline sends a frame there).
+    void resultFramesReadAlike_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QStringList>("fields");  // requestId, tileId, status, message; empty: not read
+        QTest::newRow("as the computer writes it")
+            << Msg::result(u"17"_s, u"t1"_s, u"success"_s, u"Done: 3 {x}, [y]"_s)
+            << QStringList{u"17"_s, u"t1"_s, u"success"_s, u"Done: 3 {x}, [y]"_s};
+        QTest::newRow("status missing") << u"{\"type\":\"result\",\"requestId\":\"1\"}"_s
+                                        << QStringList{u"1"_s, {}, u"failed"_s, {}};
+        QTest::newRow("nothing but the type") << u"{\"type\":\"result\"}"_s
+                                              << QStringList{{}, {}, u"failed"_s, {}};
+        QTest::newRow("escapes") << Msg::result(u"1"_s, u"t"_s, u"failed"_s, u"said \"no\"\n"_s)
+                                 << QStringList{u"1"_s, u"t"_s, u"failed"_s, u"said \"no\"\n"_s};
+        QTest::newRow("not ASCII") << Msg::result(u"1"_s, u"t"_s, u"success"_s, u"Caf\u00e9 \u2019"_s)
+                                   << QStringList{u"1"_s, u"t"_s, u"success"_s, u"Caf\u00e9 \u2019"_s};
+        QTest::newRow("spaced") << u"{ \"type\" : \"result\", \"requestId\" : \"1\" }"_s
+                                << QStringList{u"1"_s, {}, u"failed"_s, {}};
+        QTest::newRow("a key not known") << u"{\"type\":\"result\",\"tileLabel\":\"x\",\"status\":\"success\"}"_s
+                                         << QStringList{{}, {}, u"success"_s, {}};
+        QTest::newRow("a number") << u"{\"type\":\"result\",\"message\":5}"_s
+                                  << QStringList{{}, {}, u"failed"_s, u"5"_s};
+        QTest::newRow("a key twice") << u"{\"type\":\"result\",\"requestId\":\"1\",\"requestId\":\"2\"}"_s
+                                     << QStringList();
+        QTest::newRow("brace inside a text") << u"{\"type\":\"result\",\"message\":\"a}\"}"_s
+                                             << QStringList{{}, {}, u"failed"_s, u"a}"_s};
+        QTest::newRow("unterminated text") << u"{\"type\":\"result\",\"message\":\"a}"_s << QStringList();
+        QTest::newRow("another type") << u"{\"type\":\"resultX\",\"message\":\"a\"}"_s << QStringList();
+        QTest::newRow("missing colon") << u"{\"type\":\"result\",\"message\"\"a\"}"_s << QStringList();
+    }
+    void resultFramesReadAlike() {
+        QFETCH(QString, frame);
+        QFETCH(QStringList, fields);
+        const std::optional<MacMessage> message = readMacMessage(frame);
+        const std::optional<MacMessage> general = readMacMessage(frame + u'\n');
+        QCOMPARE(message.has_value(), general.has_value());
+        if (!message) return;
+        const auto& read = std::get<RunResult>(*message);
+        const auto& generalRead = std::get<RunResult>(*general);
+        const QStringList readFields{read.requestId, read.tileId, read.status, read.message};
+        QCOMPARE(readFields, (QStringList{generalRead.requestId, generalRead.tileId, generalRead.status,
+                                          generalRead.message}));
+        if (!fields.isEmpty()) QCOMPARE(readFields, fields);
+    }
+
     void buildersWriteFieldsInOrder() {
         QCOMPARE(Msg::encode(Msg::hello(u"Desk"_s, std::nullopt)), u"{\"type\":\"hello\",\"mac\":{\"name\":\"Desk\"}}"_s);
         QCOMPARE(Msg::encode(Msg::pairResult(false, u"That code expired."_s, u"Desk"_s, u"aa:bb"_s)),
@@ -89,8 +134,21 @@ private slots:
                  u"\"mac\":{\"name\":\"Desk\",\"macAddress\":\"aa:bb\"}}"_s);
         QCOMPARE(Msg::encode(Msg::pairResult(true, std::nullopt, u"Desk"_s, std::nullopt)),
                  u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"}}"_s);
-        QCOMPARE(Msg::encode(Msg::result(u"1"_s, u"t"_s, u"success"_s, u"Done"_s)),
+        QCOMPARE(Msg::result(u"1"_s, u"t"_s, u"success"_s, u"Done"_s),
                  u"{\"type\":\"result\",\"requestId\":\"1\",\"tileId\":\"t\",\"status\":\"success\",\"message\":\"Done\"}"_s);
+        QCOMPARE(Msg::result(u"2"_s, u"t"_s, u"failed"_s, u"Said \"no\"\n\u00e9"_s),
+                 u"{\"type\":\"result\",\"requestId\":\"2\",\"tileId\":\"t\",\"status\":\"failed\","
+                 u"\"message\":\"Said \\\"no\\\"\\n\u00e9\"}"_s);
+        QCborMap config;
+        config.insert(u"command"_s, u"echo \"hi\""_s);
+        QCborMap tile;
+        tile.insert(u"id"_s, u"t1"_s);
+        tile.insert(u"actionConfig"_s, config);
+        tile.insert(u"position"_s, 3);
+        tile.insert(u"sound"_s, nullptr);
+        QCOMPARE(Msg::run(u"17"_s, tile),
+                 u"{\"type\":\"run\",\"requestId\":\"17\",\"tile\":{\"id\":\"t1\","
+                 u"\"actionConfig\":{\"command\":\"echo \\\"hi\\\"\"},\"position\":3,\"sound\":null}}"_s);
         QCOMPARE(Msg::encode(Msg::remoteClick(1, 0.25, 1)),
                  u"{\"type\":\"remoteClick\",\"x\":0.25,\"y\":1,\"button\":1}"_s);
         QCOMPARE(Msg::encode(Msg::screenShareStarted(5000, 800, 600)),

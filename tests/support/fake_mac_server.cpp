@@ -76,9 +76,9 @@ void FakeMacServer::onText(QWebSocket* socket, const QString& frame) {
         socket->sendTextMessage(*syncFrame);
     } else if (type == u"run"_s && answerRuns) {
         const QJsonObject tile = message.value("tile"_L1).toObject();
-        socket->sendTextMessage(net::Msg::encode(
-            net::Msg::result(message.value("requestId"_L1).toString(), tile.value("id"_L1).toString(),
-                             u"success"_s, u"Ran "_s + tile.value("label"_L1).toString())));
+        socket->sendTextMessage(net::Msg::result(message.value("requestId"_L1).toString(),
+                                                 tile.value("id"_L1).toString(), u"success"_s,
+                                                 u"Ran "_s + tile.value("label"_L1).toString()));
     }
     emit messageReceived(message);
 }
