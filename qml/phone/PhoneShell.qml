@@ -260,6 +260,15 @@ Item {
         }
         onFileChanged: _show()
         Component.onCompleted: _show()
+        onLoaded: settled.restart()
+    }
+
+    // Compiling and building a screen frees much of what it allocated; once the screen has been
+    // drawn for a while, that memory goes back to the system.
+    Timer {
+        id: settled
+        interval: 2000
+        onTriggered: shell.device.releaseFreedMemory()
     }
 
     // What each screen file is given; bindings keep following the shell.
