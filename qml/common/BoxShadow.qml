@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Corvanta
 
 // The shadow of a rounded box, drawn behind it: a solid offset copy when it has no blur, a soft
@@ -25,16 +24,19 @@ Item {
         radius: Math.max(0, shadow.radius + shadow.spread)
         color: shadow.color
     }
-    RectangularGlow {
-        visible: shadow.blurred && shadow.color.a > 0
+    // The software renderer draws no shader effects, so there the glow is not even loaded.
+    Loader {
+        active: shadow.blurred && shadow.color.a > 0 && GraphicsInfo.api !== GraphicsInfo.Software
         x: shadow.offsetX - shadow.spread
         y: shadow.offsetY - shadow.spread
         width: shadow.width + 2 * shadow.spread
         height: shadow.height + 2 * shadow.spread
-        glowRadius: shadow.blur
-        spread: 0
-        cornerRadius: Math.min(Math.max(0, shadow.radius + shadow.spread) + shadow.blur,
-                               Math.min(width, height) / 2 + shadow.blur)
-        color: shadow.color
+        source: "BoxGlow.qml"
+        onLoaded: {
+            item.glowRadius = Qt.binding(() => shadow.blur)
+            item.cornerRadius = Qt.binding(() => Math.min(Math.max(0, shadow.radius + shadow.spread) + shadow.blur,
+                                                          Math.min(width, height) / 2 + shadow.blur))
+            item.color = Qt.binding(() => shadow.color)
+        }
     }
 }

@@ -1,10 +1,11 @@
 pragma Singleton
 import QtQuick
-import QtMultimedia
 import Corvanta
 
 // The one player that previews click sounds, shared by every inspector.
 QtObject {
+    id: preview
+
     // The file last played, for a view that shows it.
     property string lastPlayed: ""
 
@@ -12,10 +13,13 @@ QtObject {
         if (file === "")
             return
         lastPlayed = file
+        if (!player)
+            player = Qt.createComponent("ClickSoundPlayer.qml").createObject(preview)
         player.stop()
         player.source = TileEditing.soundUrl(file)
         player.play()
     }
 
-    property SoundEffect player: SoundEffect {}
+    // Made on the first preview (see ClickSoundPlayer.qml).
+    property QtObject player: null
 }

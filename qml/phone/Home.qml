@@ -157,6 +157,7 @@ Item {
             id: pillTap
             onTapped: {
                 home.device.impact(Feedback.Light)
+                trackpad.setSource("TrackpadScreen.qml", { store: home.store })
                 trackpad.active = true
             }
         }
@@ -246,14 +247,14 @@ Item {
         onTriggered: if (home.visible && !showcaseSeen.value) tour.start()
     }
 
-    // The trackpad, pushed over the home screen.
+    // The trackpad, pushed over the home screen; by file, so home does not compile it.
     Loader {
         id: trackpad
         anchors.fill: parent
         active: false
-        sourceComponent: TrackpadScreen {
-            store: home.store
-            onCloseRequested: trackpad.active = false
-        }
+    }
+    Connections {
+        target: trackpad.item
+        function onCloseRequested() { trackpad.active = false }
     }
 }

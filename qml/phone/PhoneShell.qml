@@ -33,6 +33,7 @@ Item {
     // Tiles between their tap and their result; a tile runs once at a time.
     property var _busyTiles: ({})
     property var _runs: ({})
+    property bool _started: false
 
     focus: true
     Material.theme: Material.Dark
@@ -171,6 +172,10 @@ Item {
     Component.onCompleted: {
         _updateOrientation()
         _listenToRotation()
+        // Already linked at start: straight to the home screen, without loading the pairing face
+        // (and its camera) for one frame.
+        _redirect()
+        _started = true
     }
     Component.onDestruction: device.stopListening()
 
@@ -224,25 +229,105 @@ Item {
         anchors.fill: parent
     }
 
+    // Each screen is loaded by its file, so only the one shown is compiled and kept: on the home
+    // screen the phone carries neither the pairing camera and code reader nor the editors.
     Loader {
         id: screen
         objectName: "screen"
         anchors.fill: parent
-        sourceComponent: {
-            if (!shell.store.ready)
-                return loadingFace
+
+        readonly property string file: {
+            if (!shell.store.ready || !shell._started)
+                return ""
             if (!session.hasSeenOnboarding)
-                return onboarding
+                return "OnboardingSliderScreen.qml"
             switch (shell.shownView) {
-            case "connected": return connectedScreen
-            case "home": return homeScreen
-            case "editDeck": return editDeckScreen
-            case "editTile": return shell.draft ? editTileScreen : editDeckScreen
-            case "pickAction": return pickActionScreen
-            case "screenShare": return screenShareScreen
-            default: return welcomeScreen
+            case "connected": return "Connected.qml"
+            case "home": return "Home.qml"
+            case "editDeck": return "EditDeck.qml"
+            case "editTile": return shell.draft ? "EditTile.qml" : "EditDeck.qml"
+            case "pickAction": return "PickAction.qml"
+            case "screenShare": return "ScreenShareView.qml"
+            default: return "PhoneWelcome.qml"
             }
         }
+
+        function _show() {
+            if (file === "")
+                sourceComponent = loadingFace
+            else
+                setSource(file, shell._screenProperties(file))
+        }
+        onFileChanged: _show()
+        Component.onCompleted: _show()
+        onLoaded: settled.restart()
+    }
+
+    // Compiling and building a screen frees much of what it allocated; once the screen has been
+    // drawn for a while, that memory goes back to the system.
+    Timer {
+        id: settled
+        interval: 2000
+        onTriggered: shell.device.releaseFreedMemory()
+    }
+
+    // What each screen file is given; bindings keep following the shell.
+    function _screenProperties(file) {
+        switch (file) {
+        case "Connected.qml":
+            return { macName: Qt.binding(() => shell.store.macName) }
+        case "Home.qml":
+            return { store: store, device: device, session: session,
+                     contentAngle: Qt.binding(() => shell.contentAngle) }
+        case "EditDeck.qml":
+            return { store: store, session: session, contentAngle: Qt.binding(() => shell.contentAngle) }
+        case "EditTile.qml":
+            return { store: store, session: session, device: device,
+                     tile: Qt.binding(() => shell.draft), isNew: Qt.binding(() => shell.isNew) }
+        case "PickAction.qml":
+            return {}
+        case "ScreenShareView.qml":
+            return { store: store, device: device }
+        default:
+            return { store: store }
+        }
+    }
+
+    // The screens' requests; each screen has only some of these signals.
+    Connections {
+        target: screen.item
+        ignoreUnknownSignals: true
+
+        function onPaired() { shell._go("connected") }
+        function onToastRequested(message, color, icon) { shell._toast(message, color, icon) }
+        function onContinueRequested() { shell._go("home") }
+        function onRunRequested(tile) { shell._run(tile) }
+        function onGoRequested(next) { shell._go(next) }
+        function onBack() {
+            if (screen.file === "PickAction.qml")
+                shell._go(shell.isNew ? "editDeck" : "editTile")
+            else
+                shell._go("home")
+        }
+        function onAddTile() {
+            shell.draft = shell._blank()
+            shell.isNew = true
+            shell._go("pickAction")
+        }
+        function onEditTile(tile) {
+            shell.draft = Object.assign({}, tile)
+            shell.isNew = false
+            shell._go("editTile")
+        }
+        function onEdited(tile) { shell.draft = tile }
+        function onPickAction() { shell._go("pickAction") }
+        function onCancel() { shell._go("editDeck") }
+        function onSave() { shell._save() }
+        function onPicked(entry) {
+            shell.draft = shell._applyDefaults(shell.draft, entry)
+            shell._go("editTile")
+        }
+        function onCloseRequested() { shell._go("home") }
     }
 
     Component {
@@ -252,99 +337,6 @@ Item {
                 anchors.centerIn: parent
                 color: "#18D2C2"
             }
-        }
-    }
-
-    Component {
-        id: onboarding
-        OnboardingSliderScreen {
-            store: shell.store
-            onFinished: {}
-        }
-    }
-
-    Component {
-        id: welcomeScreen
-        PhoneWelcome {
-            store: shell.store
-            onPaired: shell._go("connected")
-            onToastRequested: text => shell._toast(text)
-        }
-    }
-
-    Component {
-        id: connectedScreen
-        Connected {
-            macName: shell.store.macName
-            onContinueRequested: shell._go("home")
-        }
-    }
-
-    Component {
-        id: homeScreen
-        Home {
-            store: shell.store
-            device: shell.device
-            session: shell.session
-            contentAngle: shell.contentAngle
-            onRunRequested: tile => shell._run(tile)
-            onGoRequested: next => shell._go(next)
-        }
-    }
-
-    Component {
-        id: editDeckScreen
-        EditDeck {
-            store: shell.store
-            session: shell.session
-            contentAngle: shell.contentAngle
-            onBack: shell._go("home")
-            onAddTile: {
-                shell.draft = shell._blank()
-                shell.isNew = true
-                shell._go("pickAction")
-            }
-            onEditTile: tile => {
-                shell.draft = Object.assign({}, tile)
-                shell.isNew = false
-                shell._go("editTile")
-            }
-        }
-    }
-
-    Component {
-        id: editTileScreen
-        EditTile {
-            store: shell.store
-            session: shell.session
-            device: shell.device
-            tile: shell.draft
-            isNew: shell.isNew
-            onEdited: tile => { shell.draft = tile }
-            onPickAction: shell._go("pickAction")
-            onCancel: shell._go("editDeck")
-            onSave: shell._save()
-            onToastRequested: (message, color, icon) => shell._toast(message, color, icon)
-        }
-    }
-
-    Component {
-        id: pickActionScreen
-        PickAction {
-            onBack: shell._go(shell.isNew ? "editDeck" : "editTile")
-            onPicked: entry => {
-                shell.draft = shell._applyDefaults(shell.draft, entry)
-                shell._go("editTile")
-            }
-        }
-    }
-
-    Component {
-        id: screenShareScreen
-        ScreenShareView {
-            store: shell.store
-            device: shell.device
-            onCloseRequested: shell._go("home")
         }
     }
 

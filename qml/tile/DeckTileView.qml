@@ -292,14 +292,16 @@ Item {
                     }
                 }
 
+                // By file, so the effects module loads only once a glowing tile is shown.
                 Loader {
                     anchors.centerIn: parent
                     active: view.contentKind === "glow"
-                    sourceComponent: GlowingGlyph {
-                        name: CV.iconFor(view.glyphName)
-                        size: 0.45 * view.d
-                        reference: view.d
-                        color: view.tileColor
+                    source: "GlowingGlyph.qml"
+                    onLoaded: {
+                        item.name = Qt.binding(() => CV.iconFor(view.glyphName))
+                        item.size = Qt.binding(() => 0.45 * view.d)
+                        item.reference = Qt.binding(() => view.d)
+                        item.color = Qt.binding(() => view.tileColor)
                     }
                 }
             }

@@ -11,6 +11,10 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app_paths.h"
 #include "core/app_store.h"
 #include "permission_dialog_asker.h"
@@ -32,6 +36,13 @@ constexpr QSize kWindowSize(900, 720);
 constexpr QSize kPhoneWindowSize(390, 844);
 constexpr QSize kPhoneMinimumSize(320, 480);
 constexpr int kShutdownGraceMs = 200;
+
+// The GNU C library keeps freed pages inside the heap until asked to give them back.
+void releaseFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent)
@@ -47,9 +58,9 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
         if (platform.installedApps) CatalogModel::setSystemApps(platform.installedApps);
         _initTray();
     } else {
-        m_device = std::make_unique<PhoneDevice>(
-            PhoneDevice::Services{*platform.prefs, *platform.haptics, *platform.clickSound,
-                                  *platform.orientation, *platform.reviewPrompt, assetPath(u"sounds"_s)});
+        m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{
+            *platform.prefs, *platform.haptics, *platform.clickSound, *platform.orientation,
+            *platform.reviewPrompt, assetPath(u"sounds"_s), releaseFreedHeap});
     }
 }
 

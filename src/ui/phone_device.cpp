@@ -73,6 +73,10 @@ void PhoneDevice::allowAllOrientations() {
     m_services.orientation.allowAll();
 }
 
+void PhoneDevice::releaseFreedMemory() {
+    if (m_services.releaseFreedMemory) m_services.releaseFreedMemory();
+}
+
 void PhoneDevice::playSound(const QString& fileName) {
     // Only a plain file name of the sounds folder: the name comes from a tile, which a peer may send.
     if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') ||

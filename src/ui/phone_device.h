@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include "feedback.h"
 
 class QAccelerometer;
@@ -38,6 +40,8 @@ public:
         platform::OrientationLock& orientation;
         platform::ReviewPrompt& reviewPrompt;
         QString soundsFolder;  // where "beep.wav" and the other tile sounds lie
+        // Hands memory the program has freed back to the system; empty where there is no such call.
+        std::function<void()> releaseFreedMemory = {};
     };
 
     // Successful runs after which the store-review prompt is asked for.
@@ -58,6 +62,9 @@ public:
     Q_INVOKABLE void playSound(const QString& fileName);
     // Counts one more successful tile run and asks for the store review at the milestones.
     Q_INVOKABLE void countSuccessfulRun();
+    // Loading a screen leaves megabytes of freed memory behind in the heap; give it back once the
+    // screen has settled.
+    Q_INVOKABLE void releaseFreedMemory();
 
     // Readings arrive as tilted(x, y) while listening; nothing arrives without a real sensor.
     Q_INVOKABLE void listenToRotation();
