@@ -71,6 +71,7 @@ Rectangle {
                     color: "#18D2C2"
                 }
                 ConnectedDevicesSlider {
+                    id: deviceSlider
                     Layout.fillWidth: true
                     store: sidebar.store
                 }
@@ -80,7 +81,17 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: pairingDialog.open()
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                // A secondary click offers to forget the phone on the page shown.
+                onClicked: mouse => {
+                    if (mouse.button === Qt.RightButton) {
+                        if (deviceSlider.currentDeviceId !== "")
+                            deviceMenu.openFor(cardMouse, deviceSlider.currentDeviceId,
+                                               deviceSlider.currentDeviceName, mouse.x, mouse.y)
+                    } else {
+                        pairingDialog.open()
+                    }
+                }
             }
         }
 
@@ -164,6 +175,11 @@ Rectangle {
         Layout.bottomMargin: 4
         implicitHeight: 1
         color: CV.alpha("white", 0.08)
+    }
+
+    DeviceMenu {
+        id: deviceMenu
+        onForgetRequested: deviceId => sidebar.store.forgetDevice(deviceId)
     }
 
     PageMenu {

@@ -17,10 +17,12 @@ struct PairingCode {
     bool operator==(const PairingCode&) const = default;
 };
 
-// A computer announced by a discovery beacon: its name and the sender's IPv4 address.
+// A computer announced by a discovery beacon: its name, the sender's IPv4 address and the host
+// server's port it announced.
 struct FoundMac {
     QString name;
     QString host;
+    int port = 53117;
     bool operator==(const FoundMac&) const = default;
 };
 

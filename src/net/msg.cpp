@@ -32,11 +32,15 @@ QCborMap hello(const QString& name, const std::optional<QString>& macAddress) {
 }
 
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
-                    const std::optional<QString>& macAddress) {
+                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume) {
     QCborMap message = typed(u"pairResult"_s);
     message.insert(u"ok"_s, ok);
     if (error) message.insert(u"error"_s, *error);
     message.insert(u"mac"_s, macObject(name, macAddress));
+    if (resume) {
+        message.insert(u"deviceId"_s, resume->deviceId);
+        message.insert(u"token"_s, resume->token);
+    }
     return message;
 }
 
@@ -80,6 +84,17 @@ QCborMap pair(const QString& code, const QCborMap& device) {
     message.insert(u"code"_s, code);
     message.insert(u"device"_s, device);
     return message;
+}
+
+QCborMap resume(const QString& deviceId, const QString& token) {
+    QCborMap message = typed(u"resume"_s);
+    message.insert(u"deviceId"_s, deviceId);
+    message.insert(u"token"_s, token);
+    return message;
+}
+
+QCborMap ping() {
+    return typed(u"ping"_s);
 }
 
 QCborMap requestSync() {

@@ -35,6 +35,12 @@ void PhoneSession::setStore(AppStore* store) {
 }
 
 void PhoneSession::refresh() {
+    // The link exists once the store has loaded, which may be after the screens bound to it.
+    if (net::PhoneLink* current = link(); current != m_watchedLink) {
+        if (m_watchedLink) disconnect(m_watchedLink, nullptr, this, nullptr);
+        m_watchedLink = current;
+        if (current) connect(current, &net::PhoneLink::resumeRefused, this, &PhoneSession::resumeRefused);
+    }
     QVariantMap states;
     QVariantMap deck;
     bool screenShare = false;
