@@ -6,9 +6,9 @@
 #include "core/action_config.h"
 #include "core/app_store.h"
 #include "msg.h"
-#include "resume_token.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
+#include "resume_token.h"
 
 using namespace Qt::StringLiterals;
 

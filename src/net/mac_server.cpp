@@ -190,13 +190,15 @@ void MacServer::handle(ConnectionId id, const ResumeRequest& message) {
     if (!m_callbacks.onResume) return;
     const Client* asking = find(id);
     if (!asking) return;
-    const PairOutcome answer = m_callbacks.onResume(message.deviceId, message.token, asking->socket->peerAddress());
+    const PairOutcome answer =
+        m_callbacks.onResume(message.deviceId, message.token, asking->socket->peerAddress());
     answerPairing(id, answer, u"Phone"_s);
 }
 
 void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName) {
     std::optional<Msg::ResumeGrant> grant;
-    if (answer.ok && answer.deviceId && answer.token) grant = Msg::ResumeGrant{*answer.deviceId, *answer.token};
+    if (answer.ok && answer.deviceId && answer.token)
+        grant = Msg::ResumeGrant{*answer.deviceId, *answer.token};
     sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress, grant)));
     if (!answer.ok) return;
     Client* client = find(id);  // the callback may have closed connections
@@ -224,7 +226,8 @@ void MacServer::silenceExpired(ConnectionId id) {
     }
     if (!client->probed) {
         client->probed = true;
-        client->idle->start(std::max(m_limits.pairedSilence - m_limits.pairedProbe, std::chrono::milliseconds(0)));
+        client->idle->start(
+            std::max(m_limits.pairedSilence - m_limits.pairedProbe, std::chrono::milliseconds(0)));
         static const QString ping = Msg::encode(Msg::ping());
         sendTo(id, ping);
         return;

@@ -159,9 +159,12 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
         t.insert(u"pairResult"_s, [](const Fields& f) -> MacMessage {
             const QJsonObject mac = f.object("mac"_L1);
             const Fields m(mac);
-            return PairResult{f.isTrue("ok"_L1),           f.optionalText("error"_L1),
-                              m.optionalText("name"_L1),   m.optionalText("macAddress"_L1),
-                              f.optionalText("deviceId"_L1), f.optionalText("token"_L1)};
+            return PairResult{f.isTrue("ok"_L1),
+                              f.optionalText("error"_L1),
+                              m.optionalText("name"_L1),
+                              m.optionalText("macAddress"_L1),
+                              f.optionalText("deviceId"_L1),
+                              f.optionalText("token"_L1)};
         });
         t.insert(u"deckSync"_s, [](const Fields& f) -> MacMessage {
             return DeckSync{f.list("decks"_L1), f.text("activeDeckId"_L1)};

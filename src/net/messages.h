@@ -56,8 +56,8 @@ struct RemoteInput {
     QString shortcut;                             // "remoteShortcut"
 };
 
-using PhoneMessage = std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest, RequestSync,
-                                  RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
+using PhoneMessage = std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest,
+                                  RequestSync, RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
 
 // ---- sent by the computer, handled by the phone ----
 

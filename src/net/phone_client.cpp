@@ -133,13 +133,15 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optio
             co_await greeting->wait(m_limits.pair);
             if (alive.expired()) co_return noAnswer;
         }
-        if (m_socket != socket || !m_helloMacAddress || m_helloMacAddress->value_or(QString()) != *macAddress) {
+        if (m_socket != socket || !m_helloMacAddress ||
+            m_helloMacAddress->value_or(QString()) != *macAddress) {
             if (m_socket == socket) {
                 forget(socket);
                 socket->abort();
                 socket->deleteLater();
             }
-            co_return PairOutcome{false, u"Another computer answers at "_s + host + u':' + QString::number(port),
+            co_return PairOutcome{false,
+                                  u"Another computer answers at "_s + host + u':' + QString::number(port),
                                   kDefaultMacName, std::nullopt};
         }
     }

@@ -159,8 +159,9 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
             m_tileRuns.remove(tile.id);
             m_store.session().tileStates.remove(tile.id);
         }
-        if (back) budget = std::max(m_options.limits.run - std::chrono::milliseconds(waited.elapsed()),
-                                    std::chrono::milliseconds(1));
+        if (back)
+            budget = std::max(m_options.limits.run - std::chrono::milliseconds(waited.elapsed()),
+                              std::chrono::milliseconds(1));
     }
     if (!m_client || m_store.connectionState() != kConnected) {
         const QString name = m_store.macName();
@@ -186,8 +187,8 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
 
 QCoro::Task<> PhoneLink::reconnectPhone() {
     const std::weak_ptr<int> alive = m_alive;
-    if (m_client && m_client->isPaired()) co_return;
-    if (startReconnecting(true)) co_return;
+    // With a link up there is nothing to resume: only its state is read again.
+    if (!(m_client && m_client->isPaired()) && startReconnecting(true)) co_return;
     if (!m_store.session().foundMac) co_return;
     m_store.session().connectionState = u"reconnecting"_s;
     m_store.notifyListeners();
@@ -333,7 +334,8 @@ void PhoneLink::onFound(const FoundMac& mac) {
 
 std::optional<Device> PhoneLink::pairedMac() const {
     for (const Device& device : m_store.devices()) {
-        if (device.platform == u"mac"_s) return device.canResume() ? std::optional<Device>(device) : std::nullopt;
+        if (device.platform == u"mac"_s)
+            return device.canResume() ? std::optional<Device>(device) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -375,8 +377,8 @@ void PhoneLink::scheduleRetry() {
         std::min(policy.firstRetry.count() << std::min(m_retryStep, 16), policy.lastRetry.count());
     ++m_retryStep;
     const double stretch = 1.0 + policy.jitter * (2.0 * QRandomGenerator::global()->generateDouble() - 1.0);
-    m_retry.start(std::clamp<qint64>(std::llround(static_cast<double>(base) * stretch), 0,
-                                     policy.lastRetry.count()));
+    m_retry.start(
+        std::clamp<qint64>(std::llround(static_cast<double>(base) * stretch), 0, policy.lastRetry.count()));
 }
 
 QCoro::Task<> PhoneLink::attemptResume() {

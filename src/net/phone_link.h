@@ -10,8 +10,8 @@
 #include <QString>
 #include <QTimer>
 
-#include "core/role_services.h"
 #include "core/device.h"
+#include "core/role_services.h"
 #include "core/tile.h"
 #include "discovery_browser.h"
 #include "phone_client.h"

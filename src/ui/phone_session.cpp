@@ -110,7 +110,8 @@ QCoro::Task<> PhoneSession::run(int number, Tile tile) {
     // after runTile has returned the run's number.
     if (self) {
         QMetaObject::invokeMethod(
-            self, [self, number, outcome] { emit self->runFinished(number, outcome.message, outcome.status); },
+            self,
+            [self, number, outcome] { emit self->runFinished(number, outcome.message, outcome.status); },
             Qt::QueuedConnection);
     }
 }
