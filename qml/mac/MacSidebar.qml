@@ -17,6 +17,7 @@ Rectangle {
     readonly property alias screenSharePanel: screenSharePanel
     readonly property alias pageList: pageList
     readonly property alias pageMenu: pageMenu
+    readonly property alias deviceMenu: deviceMenu
     readonly property alias renameDialog: renameDialog
     readonly property alias targetAppDialog: targetAppDialog
     readonly property alias pairingDialog: pairingDialog
