@@ -166,7 +166,7 @@ Rectangle {
                     }
                     TintedButton {
                         id: forgetButton
-                        objectName: "forgetButton"
+                        objectName: "forget_" + phoneRow.name
                         anchors.right: parent.right
                         anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter

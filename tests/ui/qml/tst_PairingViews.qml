@@ -199,10 +199,11 @@ Item {
             const closes = createTemporaryObject(spyComponent, scene, { target: dialog, signalName: "closeRequested" })
             const list = part(dialog, "pairedPhones")
             verify(list.visible)
-            mouseClick(part(dialog, "forgetButton"))  // the first row's
+            waitForItemPolished(list)  // the rows are laid out before they are clicked
+            mouseClick(part(dialog, "forget_Pixel"))
             compare(devices.count, 1)
             compare(devices.firstName, "Tablet")
-            mouseClick(part(dialog, "forgetButton"))
+            mouseClick(part(dialog, "forget_Tablet"))
             compare(devices.count, 0)
             verify(!list.visible)
             compare(closes.count, 0)  // forgetting is no reason to close
