@@ -395,8 +395,13 @@ QCoro::Task<> PhoneLink::attemptResume() {
         co_await m_client->connectAndResume(*mac->pairedAs, *mac->token, mac->macAddress, host, port);
     if (alive.expired()) co_return;
     m_resuming = false;
-    // The user disconnected or paired anew meanwhile: that owns the link's state now.
-    if (!m_keepTrying || pairing != m_pairingAttempt) co_return;
+    // The user disconnected or paired anew meanwhile: that owns the link's state now. A reconnect
+    // begun since then could not try while this attempt was out, so it tries now.
+    if (!m_keepTrying) co_return;
+    if (pairing != m_pairingAttempt) {
+        scheduleRetry();
+        co_return;
+    }
     if (answer.ok) {
         resumed(answer, host, port);
     } else if (answer.answered) {
