@@ -30,12 +30,19 @@ ApplicationWindow {
     palette.highlight: CV.light.primary
     palette.mid: CV.light.dividerColor
 
+    // Each shell is loaded by its file rather than named as a type, so a role never compiles the
+    // other role's screens: the phone would otherwise carry the whole designer in memory.
     Loader {
+        id: shell
         anchors.fill: parent
-        sourceComponent: !root.store.ready ? loadingFace : (root.store.isMac ? macShell : phoneShell)
-    }
 
-    Component { id: loadingFace; LoadingFace {} }
-    Component { id: macShell; MacShell { store: root.store } }
-    Component { id: phoneShell; PhoneShell { store: root.store; device: root.device } }
+        readonly property string file: !root.store.ready ? "LoadingFace.qml"
+                                                         : (root.store.isMac ? "MacShell.qml" : "PhoneShell.qml")
+        readonly property var properties: !root.store.ready ? {}
+                                          : (root.store.isMac ? { store: root.store }
+                                                              : { store: root.store, device: root.device })
+
+        onFileChanged: setSource(file, properties)
+        Component.onCompleted: setSource(file, properties)
+    }
 }

@@ -100,7 +100,9 @@ Item {
                     ComboBox {
                         id: themeBox
                         objectName: "themeBox"
-                        width: header.narrow ? Math.min(160, (header.width - 16) * 0.6) : 160
+                        // As wide as its longest choice, so no choice is ever cut short.
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        width: header.narrow ? Math.min(implicitWidth, (header.width - 16) * 0.6) : implicitWidth
                         height: 32
                         font.pixelSize: 13
                         textRole: "text"
@@ -127,7 +129,8 @@ Item {
                     ComboBox {
                         id: gridBox
                         objectName: "gridBox"
-                        width: header.narrow ? Math.min(100, (header.width - 16) * 0.4) : 100
+                        implicitContentWidthPolicy: ComboBox.WidestText
+                        width: header.narrow ? Math.min(implicitWidth, (header.width - 16) * 0.4) : implicitWidth
                         height: 32
                         font.pixelSize: 13
                         textRole: "text"

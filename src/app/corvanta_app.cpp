@@ -16,6 +16,7 @@
 #include "permission_dialog_asker.h"
 #include "platform_services.h"
 #include "role_services.h"
+#include "ui/catalog_model.h"
 #include "ui/phone_device.h"
 
 // The QML module is a static plugin linked into the program.
@@ -42,6 +43,8 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
     // English (United States) is the one language the screens are written in.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (m_isMac) {
+        // The designer's Apps tab lists what this system has installed.
+        if (platform.installedApps) CatalogModel::setSystemApps(platform.installedApps);
         _initTray();
     } else {
         m_device = std::make_unique<PhoneDevice>(

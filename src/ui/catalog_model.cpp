@@ -18,10 +18,14 @@ bool isSystemApp(const ActionDef& entry) {
     return entry.config.value("isSystem"_L1).toBool(false);
 }
 
+std::function<QList<ActionDef>()>& systemApps() {
+    static std::function<QList<ActionDef>()> source = getInstalledAppsSync;
+    return source;
+}
+
 }  // namespace
 
-CatalogModel::CatalogModel(QObject* parent)
-    : KeyedListModel(parent), m_folders(corvanta::startMenuFolders()) {
+CatalogModel::CatalogModel(QObject* parent) : KeyedListModel(parent) {
     connect(this, &QAbstractItemModel::rowsInserted, this, &CatalogModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &CatalogModel::countChanged);
     reload();
@@ -55,15 +59,20 @@ void CatalogModel::setSort(const QString& sort) {
     refresh();
 }
 
+void CatalogModel::setSystemApps(std::function<QList<ActionDef>()> source) {
+    systemApps() = std::move(source);
+}
+
 void CatalogModel::setStartMenuFolders(const QStringList& folders) {
-    if (m_folders == folders) return;
+    if (m_foldersGiven && m_folders == folders) return;
     m_folders = folders;
+    m_foldersGiven = true;
     emit startMenuFoldersChanged();
     reload();
 }
 
 void CatalogModel::reload() {
-    m_installed = scanStartMenuFolders(m_folders);
+    m_installed = m_foldersGiven ? scanStartMenuFolders(m_folders) : systemApps()();
     refresh();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QtQml/qqmlregistration.h>
 #include <QStringList>
 
@@ -22,7 +24,8 @@ class CatalogModel : public KeyedListModel<ActionDef> {
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY filterChanged)
     // "alpha", "newest" or "oldest"; applies to the Apps tab.
     Q_PROPERTY(QString sort READ sort WRITE setSort NOTIFY sortChanged)
-    // The Start-menu folders scanned for applications; the system's own by default.
+    // Start-menu folders to scan for applications instead of the system's own list (set by tests and
+    // the screen fixtures); empty until set.
     Q_PROPERTY(QStringList startMenuFolders READ startMenuFolders WRITE setStartMenuFolders NOTIFY
                    startMenuFoldersChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -56,8 +59,12 @@ public:
     void setStartMenuFolders(const QStringList& folders);
     int count() const { return rowCount(); }
 
-    // Scans the Start menu again (applications installed or removed since).
+    // Reads the installed applications again (installed or removed since).
     Q_INVOKABLE void reload();
+
+    // Where the system's own list of applications comes from (the program sets its platform's);
+    // scanning the Start menu until then.
+    static void setSystemApps(std::function<QList<ActionDef>()> source);
 
     QHash<int, QByteArray> roleNames() const override;
 
@@ -85,6 +92,7 @@ private:
     QString m_filter = QStringLiteral("all");
     QString m_sort = QStringLiteral("alpha");
     QStringList m_folders;
+    bool m_foldersGiven = false;
     QList<ActionDef> m_installed;
 };
 

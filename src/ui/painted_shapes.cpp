@@ -173,17 +173,21 @@ void SoftCircle::paint(QPainter* painter) {
     // In item units: Quick scales the painter to the smaller texture.
     const QRectF area(QPointF(0, 0), size());
     if (area.isEmpty() || m_diameter <= 0) return;
-    const QPointF centre = area.center();
-    const qreal outer = std::min(area.width(), area.height()) / 2;
+    painter->fillRect(
+        area, glow(area.center(), std::min(area.width(), area.height()) / 2, m_diameter, m_sigma, m_color));
+}
+
+QRadialGradient SoftCircle::glow(QPointF centre, qreal outer, qreal diameter, qreal sigma,
+                                 const QColor& color) {
     QRadialGradient gradient(centre, outer);
     constexpr int stops = 48;
     for (int i = 0; i <= stops; ++i) {
         const qreal t = qreal(i) / stops;
-        QColor c = m_color;
-        c.setAlphaF(float(m_color.alphaF() * blurredDiscCoverage(t * outer, m_diameter / 2, m_sigma)));
-        gradient.setColorAt(t, i == stops ? Qt::transparent : c);
+        QColor c = color;
+        c.setAlphaF(float(color.alphaF() * blurredDiscCoverage(t * outer, diameter / 2, sigma)));
+        gradient.setColorAt(t, i == stops ? QColor(Qt::transparent) : c);
     }
-    painter->fillRect(area, gradient);
+    return gradient;
 }
 
 // --- ArcItem ---

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 #include <QQuickPaintedItem>
+#include <QRadialGradient>
 #include <QVariantList>
 
 namespace corvanta {
@@ -77,6 +78,9 @@ public:
 
     // Coverage (0–1) at distance r from the centre of a disc of radius R blurred with sigma.
     static qreal blurredDiscCoverage(qreal r, qreal discRadius, qreal sigma);
+    // The glow of such a disc as a radial gradient around centre, fading out at radius outer.
+    static QRadialGradient glow(QPointF centre, qreal outer, qreal diameter, qreal sigma,
+                                const QColor& color);
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;

@@ -4,6 +4,7 @@
 
 #include "core/app_store.h"
 #include "core/ids.h"
+#include "core/installed_apps.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "ui/catalog_model.h"
@@ -383,6 +384,20 @@ private slots:
         // Catalog order, not sorted.
         QCOMPARE(controls.first().label, u"Dim"_s);
         QCOMPARE(obs.first().label, u"Toggle Recording"_s);
+    }
+
+    // The Apps tab lists the platform's own applications (on Linux its desktop entries, not a Start
+    // menu that does not exist there); folders given to scan take their place.
+    void catalogAppsComeFromThePlatform() {
+        CatalogModel::setSystemApps([] {
+            return QList<ActionDef>{
+                installedAppEntry(u"Text Editor"_s, u"/usr/share/applications/editor.desktop"_s, true, 0)};
+        });
+        CatalogModel model;
+        QCOMPARE(column(model, "label"), QStringList{u"Text Editor"_s});
+        model.setStartMenuFolders({});
+        QCOMPARE(model.count(), 0);
+        CatalogModel::setSystemApps(getInstalledAppsSync);
     }
 
     void catalogSearchNarrowsRowByRow() {

@@ -2,7 +2,9 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "input_method_driver.h"
 #include "phone_pairing_fixture.h"
+#include "remote_input_recorder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,8 @@ class Setup : public QObject {
 public slots:
     void applicationAvailable() {
         qmlRegisterType<corvanta::test::PhonePairingFixture>("CorvantaTest", 1, 0, "PhonePairingFixture");
+        qmlRegisterType<corvanta::test::RemoteInputRecorder>("CorvantaTest", 1, 0, "RemoteInputRecorder");
+        qmlRegisterType<corvanta::test::InputMethodDriver>("CorvantaTest", 1, 0, "InputMethodDriver");
     }
     void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(u"qrc:/"_s); }
 };

@@ -249,6 +249,36 @@ Item {
             compare(rows.length, 0, "no gesture ran a tile")
         }
 
+        // The trackpad from the home screen's pill: moves, a click and typing reach the computer over
+        // the link; its back button returns home.
+        function test_trackpadReachesComputer() {
+            const home = startShell(false)
+            tap(findChild(home, "trackpadPill"))
+            tryVerify(() => findChild(home, "trackpad") !== null)
+            const trackpad = findChild(home, "trackpad")
+            waitForRendering(trackpad)
+            const area = findChild(trackpad, "touchArea")
+            const sequence = touchEvent(area)
+            sequence.press(0, area, 100, 300).commit()
+            for (let step = 1; step <= 10; ++step) {
+                sequence.move(0, area, 100 + 5 * step, 300).commit()
+                wait(2)
+            }
+            sequence.release(0, area, 150, 300).commit()
+            mouseClick(findChild(trackpad, "leftButton"))
+            mouseClick(findChild(trackpad, "keyboardButton"))
+            keyClick(Qt.Key_K)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => fixture.received("remoteShortcut").length === 1)
+            compare(fixture.received("remoteShortcut")[0].shortcut, "returnKey")
+            compare(fixture.received("remoteClickExt"), [{"type": "remoteClickExt", "button": "left"}])
+            compare(fixture.received("remoteText"), [{"type": "remoteText", "text": "k"}])
+            fuzzyCompare(fixture.received("remoteMoveRelative").reduce((sum, m) => sum + m.dx, 0), 2.8 * 50, 1e-6)
+
+            mouseClick(findChild(trackpad, "backButton"))
+            tryVerify(() => findChild(home, "trackpad") === null)
+        }
+
         function openMenu(home) {
             tap(findChild(home, "menuDot"))
             const sheet = findChild(home, "menuSheet")
