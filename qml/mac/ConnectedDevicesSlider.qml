@@ -10,6 +10,9 @@ Item {
 
     required property AppStore store
     property int page: 0
+    // The phone on the page shown, for its menu; empty without one.
+    readonly property string currentDeviceId: pager.currentItem ? pager.currentItem.deviceId : ""
+    readonly property string currentDeviceName: pager.currentItem ? pager.currentItem.name : ""
 
     // One connection state for the computer: every page shows the same status.
     readonly property bool connected: store.connectionState === "connected"
@@ -96,6 +99,7 @@ Item {
         // phones come once it has one.
         model: width > 0 ? devices : null
         delegate: Entry {
+            required property string deviceId
             required property string name
             required property string detail
             width: pager.width

@@ -17,6 +17,7 @@ Rectangle {
     readonly property alias screenSharePanel: screenSharePanel
     readonly property alias pageList: pageList
     readonly property alias pageMenu: pageMenu
+    readonly property alias deviceMenu: deviceMenu
     readonly property alias renameDialog: renameDialog
     readonly property alias targetAppDialog: targetAppDialog
     readonly property alias pairingDialog: pairingDialog
@@ -71,6 +72,7 @@ Rectangle {
                     color: "#18D2C2"
                 }
                 ConnectedDevicesSlider {
+                    id: deviceSlider
                     Layout.fillWidth: true
                     store: sidebar.store
                 }
@@ -80,7 +82,17 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: pairingDialog.open()
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                // A secondary click offers to forget the phone on the page shown.
+                onClicked: mouse => {
+                    if (mouse.button === Qt.RightButton) {
+                        if (deviceSlider.currentDeviceId !== "")
+                            deviceMenu.openFor(cardMouse, deviceSlider.currentDeviceId,
+                                               deviceSlider.currentDeviceName, mouse.x, mouse.y)
+                    } else {
+                        pairingDialog.open()
+                    }
+                }
             }
         }
 
@@ -164,6 +176,11 @@ Rectangle {
         Layout.bottomMargin: 4
         implicitHeight: 1
         color: CV.alpha("white", 0.08)
+    }
+
+    DeviceMenu {
+        id: deviceMenu
+        onForgetRequested: deviceId => sidebar.store.forgetDevice(deviceId)
     }
 
     PageMenu {

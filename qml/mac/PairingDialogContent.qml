@@ -4,7 +4,8 @@ import Corvanta
 
 // The body of the "Pair Phone" dialog, for pairing a further phone: the code as digits and as a
 // QR code with its countdown, "New Code" and "Close". Asks to be closed when a phone connects or
-// pairs while it is open, and by its two close buttons.
+// pairs while it is open, and by its two close buttons. Below the code, the phones already paired,
+// each of which can be forgotten.
 Rectangle {
     id: dialog
     objectName: "pairingDialogContent"
@@ -113,6 +114,73 @@ Rectangle {
             boxPadding: 12
             expiredLabel: "Refresh"
             expiredLook: "flat"
+        }
+        Column {
+            objectName: "pairedPhones"
+            visible: devices.count > 0
+            width: parent.width
+            spacing: 6
+
+            Text {
+                text: "Paired phones"
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: devices
+                delegate: Rectangle {
+                    id: phoneRow
+                    required property string deviceId
+                    required property string name
+                    required property string detail
+                    width: parent.width
+                    height: 48
+                    radius: 12
+                    color: Qt.rgba(1, 1, 1, 0.05)
+
+                    Column {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
+                        anchors.right: forgetButton.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: phoneRow.name
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            width: parent.width
+                            text: phoneRow.detail
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.45)
+                            font.pixelSize: 11
+                            elide: Text.ElideRight
+                        }
+                    }
+                    TintedButton {
+                        id: forgetButton
+                        objectName: "forget_" + phoneRow.name
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitHeight: 32
+                        leftPadding: 10
+                        rightPadding: 10
+                        label: "Forget this phone"
+                        look: "flat"
+                        tint: "#EF4444"
+                        fontSize: 12
+                        onClicked: dialog.store.forgetDevice(phoneRow.deviceId)
+                    }
+                }
+            }
         }
         Row {
             anchors.right: parent.right

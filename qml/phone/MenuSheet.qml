@@ -35,6 +35,8 @@ Popup {
     }
 
     readonly property bool connected: store.connectionState === "connected"
+    // The phone is bringing the link back by itself; the button then stops that.
+    readonly property bool reconnecting: store.connectionState === "reconnecting"
     readonly property color grey: Material.color(Material.Grey)
 
     parent: Overlay.overlay
@@ -48,7 +50,9 @@ Popup {
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: 220; easing.type: Easing.OutCubic } }
+    // Both ends are given: the closing slide leaves y below the screen, and an opening that only
+    // named its start would slide from there to there and stay hidden.
+    enter: Transition { NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; to: sheet.parent ? sheet.parent.height - sheet.height : 0; duration: 220; easing.type: Easing.OutCubic } }
     exit: Transition { NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: 180; easing.type: Easing.InCubic } }
 
     background: Rectangle {
@@ -133,11 +137,11 @@ Popup {
                             width: 6
                             height: 6
                             radius: 3
-                            color: sheet.connected ? "#22C55E" : "#EF4444"
+                            color: sheet.connected ? "#22C55E" : sheet.reconnecting ? "#F59E0B" : "#EF4444"
                         }
                         Text {
                             objectName: "statusText"
-                            text: sheet.connected ? "Connected" : "Not connected"
+                            text: sheet.connected ? "Connected" : sheet.reconnecting ? "Reconnecting\u2026" : "Not connected"
                             color: sheet.grey
                             font.pixelSize: 13
                         }
@@ -231,7 +235,7 @@ Popup {
             Rectangle {
                 id: linkButton
                 objectName: "linkButton"
-                readonly property color tint: sheet.connected ? "#EF4444" : "#22C55E"
+                readonly property color tint: sheet.connected || sheet.reconnecting ? "#EF4444" : "#22C55E"
                 x: 16
                 width: parent.width - 32
                 height: 56
@@ -240,7 +244,7 @@ Popup {
 
                 Text {
                     anchors.centerIn: parent
-                    text: sheet.connected ? "Disconnect" : "Reconnect"
+                    text: sheet.connected || sheet.reconnecting ? "Disconnect" : "Reconnect"
                     color: linkButton.tint
                     font.pixelSize: 16
                     font.bold: true
@@ -248,7 +252,7 @@ Popup {
                 TapHandler {
                     id: linkTap
                     onTapped: {
-                        if (sheet.connected)
+                        if (sheet.connected || sheet.reconnecting)
                             sheet.session.disconnectPhone()
                         else
                             sheet.session.reconnectPhone()

@@ -196,6 +196,7 @@ Item {
         id: session
         store: shell.store
         onRunFinished: (run, message, status) => shell._finished(run, message, status)
+        onResumeRefused: error => shell._toast(error, "#B4231B", "link_off")
         onHasSeenOnboardingChanged: Qt.callLater(shell._redirect)
     }
 

@@ -128,6 +128,10 @@ void CompanionServices::generatePairingCode() {
     m_host.generatePairingCode();
 }
 
+void CompanionServices::deviceForgotten(const QString& deviceId) {
+    m_host.deviceForgotten(deviceId);
+}
+
 QCoro::Task<std::optional<QString>> CompanionServices::toggleScreenShare() {
     try {
         co_await m_screenShare.toggleScreenShare();

@@ -59,6 +59,7 @@ public:
     void dispose() override;
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
     void generatePairingCode() override;
+    void deviceForgotten(const QString& deviceId) override;
     QCoro::Task<std::optional<QString>> toggleScreenShare() override;
     QCoro::Task<std::optional<QString>> setSelectedDisplay(int displayId) override;
 

@@ -218,6 +218,13 @@ void AppStore::replaceDecks(QList<Deck> decks, const QString& activeDeckId) {
     m_data.activeDeckId = activeDeckId;
 }
 
+void AppStore::forgetDevice(const QString& deviceId) {
+    if (m_data.devices.removeIf([&](const Device& device) { return device.id == deviceId; }) == 0) return;
+    // The record goes first, so a connection of the device that is still closing cannot resume.
+    if (m_services) m_services->deviceForgotten(deviceId);
+    changed();
+}
+
 void AppStore::replaceDevices(QList<Device> devices) {
     m_data.devices = std::move(devices);
 }

@@ -97,6 +97,8 @@ public:
     void updateTile(const QString& deckId, const Tile& tile);
     void deleteTile(const QString& deckId, const QString& tileId);
     void updateSettings(std::optional<bool> hasSeenOnboarding);
+    // Removes a paired device and ends its open connections; a phone must pair with a new code again.
+    Q_INVOKABLE void forgetDevice(const QString& deviceId);
 
     // Service-facing changes of the stored state; callers end their change with changed().
     // Activity labels and messages are kept to kActivityTextLimit characters.

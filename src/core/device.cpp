@@ -25,6 +25,12 @@ Device Device::fromJson(const QJsonObject& json) {
     device.model = json::nullableText(json, "model"_L1);
     device.os = json::nullableText(json, "os"_L1);
     device.macAddress = json::nullableText(json, "macAddress"_L1);
+    device.tokenHash = json::nullableText(json, "tokenHash"_L1);
+    device.pairedAs = json::nullableText(json, "pairedAs"_L1);
+    device.token = json::nullableText(json, "token"_L1);
+    device.host = json::nullableText(json, "host"_L1);
+    if (json.contains("port"_L1) && !json.value("port"_L1).isNull())
+        device.port = json::optionalInt(json, "port"_L1, 0);
     return device;
 }
 
@@ -39,6 +45,15 @@ QCborMap Device::toJson() const {
     map.insert(u"model"_s, textOrNull(model));
     map.insert(u"os"_s, textOrNull(os));
     map.insert(u"macAddress"_s, textOrNull(macAddress));
+    // Written only when set, so records of phones that never resume stay as they were.
+    const auto insertSet = [&map](const QString& key, const std::optional<QString>& text) {
+        if (text) map.insert(key, *text);
+    };
+    insertSet(u"tokenHash"_s, tokenHash);
+    insertSet(u"pairedAs"_s, pairedAs);
+    insertSet(u"token"_s, token);
+    insertSet(u"host"_s, host);
+    if (port) map.insert(u"port"_s, *port);
     return map;
 }
 

@@ -20,6 +20,18 @@ struct Device {
     std::optional<QString> os;
     std::optional<QString> macAddress;  // the computer's hardware address, for wake-on-LAN
 
+    // Computer: the SHA-256 of the phone's resume token, Base64url; the token itself is never kept.
+    std::optional<QString> tokenHash;
+    // Phone: what resumes the link without a new code — the id the computer knows this phone by, the
+    // token it issued (sealed at rest), and where the computer was last reached.
+    std::optional<QString> pairedAs;
+    std::optional<QString> token;
+    std::optional<QString> host;
+    std::optional<int> port;
+
+    // The phone holds what a resume needs.
+    bool canResume() const { return pairedAs && token && host && port; }
+
     static Device fromJson(const QJsonObject& json);
     QCborMap toJson() const;
 

@@ -31,6 +31,8 @@ public:
     // The computer's own screens ask these of its services; the phone role has none of them.
     // Replaces the pairing code by a new one that starts its lifetime.
     virtual void generatePairingCode() {}
+    // The store forgot this paired device: its open connections end.
+    virtual void deviceForgotten(const QString& deviceId) { Q_UNUSED(deviceId); }
     // Stops the screen stream when it runs, starts it otherwise. The error's text when that failed.
     virtual QCoro::Task<std::optional<QString>> toggleScreenShare() { co_return notOnThisRole(); }
     // Chooses the display to stream; a running stream restarts on it. The error's text when the

@@ -17,10 +17,12 @@ struct PairingCode {
     bool operator==(const PairingCode&) const = default;
 };
 
-// A computer announced by a discovery beacon: its name and the sender's IPv4 address.
+// A computer announced by a discovery beacon: its name, the sender's IPv4 address and the host
+// server's port it announced.
 struct FoundMac {
     QString name;
     QString host;
+    int port = 53117;
     bool operator==(const FoundMac&) const = default;
 };
 
@@ -40,7 +42,7 @@ struct SessionState {
     bool isScreenSharing = false;          // computer: the stream runs
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream
     int screenSharePort = 53118;           // phone: port of the announced stream
-    QList<QJsonObject> displays;  // computer: id, name, width, height, x, y, isMain
+    QList<QJsonObject> displays;           // computer: id, name, width, height, x, y, isMain
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastActiveApp;
     // phone: a pairing link handed to the program (its argument, a clicked link), waiting for the

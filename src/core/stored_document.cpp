@@ -126,6 +126,9 @@ DocumentRead readStoredDocument(const QString& text, PersistedState& state, Cred
         state.activeDeckId = json::optionalText(document, "activeDeckId"_L1, state.activeDeckId);
     });
     state.devices = reader.readList<Device>(document, "devices"_L1, u"device"_s);
+    for (Device& device : state.devices) {
+        if (device.token) device.token = credentials.openText(*device.token);
+    }
     state.activity = reader.readList<ActionResult>(document, "activity"_L1, u"activity entry"_s);
     state.permissions = reader.readPermissions(document);
     state.settings = reader.readSettings(document);
@@ -143,7 +146,11 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
         decks.append(stored.toJson());
     }
     QCborArray devices;
-    for (const Device& device : state.devices) devices.append(device.toJson());
+    for (Device device : state.devices) {
+        // A resume token that cannot be protected is left out: the phone then pairs with a code again.
+        if (device.token) device.token = credentials.sealText(*device.token);
+        devices.append(device.toJson());
+    }
     QCborArray activity;
     for (const ActionResult& entry :
          state.activity.first(qMin<qsizetype>(state.activity.size(), kActivityLimit))) {

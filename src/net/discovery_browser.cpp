@@ -69,8 +69,10 @@ std::optional<FoundMac> DiscoveryBrowser::readBeacon(const QByteArray& payload, 
     const quint32 ipv4 = sender.toIPv4Address(&isIpv4);
     if (!isIpv4) return std::nullopt;
     const QJsonValue name = beacon.value("name"_L1);
+    const qint64 announcedPort = port.isUndefined() ? 53117 : *json::asInteger(port);
     return FoundMac{name.isUndefined() || name.isNull() ? u"Mac"_s : textForm(name),
-                    QHostAddress(ipv4).toString()};
+                    QHostAddress(ipv4).toString(),
+                    announcedPort > 0 && announcedPort <= 65535 ? static_cast<int>(announcedPort) : 53117};
 }
 
 }  // namespace corvanta::net

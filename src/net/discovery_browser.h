@@ -39,7 +39,8 @@ public:
 
     // The computer a datagram announces, or none when it is no beacon of this system: the payload is
     // a JSON object whose "app" is "corvanta" and whose "port", when given, is an integer; the name
-    // is "Mac" when missing; the host is the sender's IPv4 address.
+    // is "Mac" when missing; the host is the sender's IPv4 address; the port 53117 when missing or
+    // out of range.
     static std::optional<FoundMac> readBeacon(const QByteArray& payload, const QHostAddress& sender);
 
 private:

@@ -8,6 +8,7 @@
 #include "msg.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
+#include "resume_token.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,8 @@ namespace corvanta::net {
 
 const QString MacHost::kHardwareAddressCommand =
     u"(Get-NetAdapter | Where-Object { $_.Status -eq \"Up\" } | Select-Object -First 1).MacAddress"_s;
+
+const QString MacHost::kNoLongerPaired = u"This phone is no longer paired. Pair again with a new code."_s;
 
 namespace {
 
@@ -72,6 +75,9 @@ QCoro::Task<> MacHost::startMacServices() {
     };
     callbacks.onPair = [this](const QString& code, const QJsonObject& device, const QHostAddress& peer) {
         return handlePair(code, device, peer);
+    };
+    callbacks.onResume = [this](const QString& deviceId, const QString& token, const QHostAddress& peer) {
+        return handleResume(deviceId, token, peer);
     };
     callbacks.onRun = [this](const QJsonObject& tile) { return handleRun(tile); };
     callbacks.onRequestSync = [this](MacServer::ConnectionId connection) { sendDecksTo(connection); };
@@ -147,9 +153,7 @@ MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObjec
     if (m_options.clock() > session.pairingCode->expiresAt) return {false, u"That code expired."_s};
     // Six digits fall to guessing if the attempts are not limited. Counted per address, so that one
     // peer's guesses cannot take the code away from the phone the user is pairing.
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    int& wrongFromPeer = m_wrongAttemptsByAddress[isV4 ? QHostAddress(v4).toString() : peer.toString()];
+    int& wrongFromPeer = wrongAttemptsFrom(peer);
     if (wrongFromPeer >= kMaxWrongAttemptsPerAddress) return {false, u"Code didn’t match."_s};
     if (code.trimmed() != session.pairingCode->code) {
         ++wrongFromPeer;
@@ -171,6 +175,8 @@ MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObjec
     record.lastSeenAt = now;
     record.model = textField(device, "model"_L1);
     record.os = textField(device, "os"_L1);
+    const QString token = ResumeToken::generate();
+    record.tokenHash = ResumeToken::hashOf(token);
 
     QList<Device> devices = m_store.devices();
     devices.removeIf([&](const Device& d) { return d.name == record.name && d.platform == record.platform; });
@@ -180,7 +186,39 @@ MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObjec
     session.pairingCode.reset();  // a code pairs once
     session.connectionState = u"connected"_s;
     m_store.changed();
-    return {true, std::nullopt};
+    return {true, std::nullopt, record.id, token, record.name};
+}
+
+MacServer::PairOutcome MacHost::handleResume(const QString& deviceId, const QString& token,
+                                             const QHostAddress& peer) {
+    // A token cannot be guessed, but a peer that keeps presenting wrong ones is refused like one that
+    // keeps guessing codes, and its failures count against its pairing attempts too.
+    int& wrongFromPeer = wrongAttemptsFrom(peer);
+    if (wrongFromPeer >= kMaxWrongAttemptsPerAddress) return {false, kNoLongerPaired};
+    QList<Device> devices = m_store.devices();
+    const auto known = std::find_if(devices.begin(), devices.end(), [&](const Device& device) {
+        return device.id == deviceId && device.trusted && device.tokenHash;
+    });
+    if (known == devices.end() || !ResumeToken::matches(token, *known->tokenHash)) {
+        ++wrongFromPeer;
+        return {false, kNoLongerPaired};
+    }
+    known->lastSeenAt = m_options.clock();
+    const QString name = known->name;
+    m_store.replaceDevices(std::move(devices));
+    m_store.session().connectionState = u"connected"_s;
+    m_store.changed();
+    return {true, std::nullopt, deviceId, std::nullopt, name};
+}
+
+void MacHost::deviceForgotten(const QString& deviceId) {
+    if (m_server) m_server->closeDevice(deviceId);
+}
+
+int& MacHost::wrongAttemptsFrom(const QHostAddress& peer) {
+    bool isV4 = false;
+    const quint32 v4 = peer.toIPv4Address(&isV4);
+    return m_wrongAttemptsByAddress[isV4 ? QHostAddress(v4).toString() : peer.toString()];
 }
 
 void MacHost::connectionChanged(bool connected) {

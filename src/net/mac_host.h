@@ -93,6 +93,13 @@ public:
     // Checks a phone's code and records the phone; called for every "pair" request.
     MacServer::PairOutcome handlePair(const QString& code, const QJsonObject& device,
                                       const QHostAddress& peer = {});
+    // Lets a phone that paired before in with its device id and token; called for every "resume".
+    MacServer::PairOutcome handleResume(const QString& deviceId, const QString& token,
+                                        const QHostAddress& peer = {});
+    // Closes the open connections of a device the store forgot; its token no longer opens one.
+    void deviceForgotten(const QString& deviceId) override;
+
+    static const QString kNoLongerPaired;
 
     MacServer* server() const { return m_server; }
     DiscoveryAdvertiser* advertiser() const { return m_advertiser; }
@@ -105,6 +112,8 @@ signals:
 
 private:
     void chooseLocalAddress();
+    // Wrong codes and refused resumes so far from this peer's address.
+    int& wrongAttemptsFrom(const QHostAddress& peer);
     void connectionChanged(bool connected);
     void sendDecksTo(MacServer::ConnectionId connection);
     QString deckSyncText() const;

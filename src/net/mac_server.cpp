@@ -25,9 +25,10 @@ namespace {
 
 constexpr auto kCloseWait = std::chrono::milliseconds(1000);
 
-// Everything but "pair" and "ping" needs a connection that has paired.
+// Everything but "pair", "resume" and "ping" needs a connection that has paired.
 bool needsPairing(const PhoneMessage& message) {
-    return !std::holds_alternative<PairRequest>(message) && !std::holds_alternative<Ping>(message);
+    return !std::holds_alternative<PairRequest>(message) && !std::holds_alternative<ResumeRequest>(message) &&
+           !std::holds_alternative<Ping>(message);
 }
 
 }  // namespace
@@ -35,8 +36,12 @@ bool needsPairing(const PhoneMessage& message) {
 struct MacServer::Client {
     ConnectionId id = 0;
     QWebSocket* socket = nullptr;  // owned by the server; deleted later when the client is dropped
-    QTimer* idle = nullptr;        // runs from the opening until the connection pairs
+    // Unpaired: runs from the opening until the connection pairs. Paired: restarts with every frame
+    // and measures the silence.
+    QTimer* idle = nullptr;
     bool paired = false;
+    bool probed = false;  // a "ping" went out for the current silence
+    std::optional<QString> deviceId;
 };
 
 MacServer::MacServer(std::optional<QString> macAddress, QString macName, Callbacks callbacks, Limits limits,
@@ -144,8 +149,7 @@ void MacServer::acceptWebSocket() {
         // Not restarted by what the peer sends: a phone pairs in seconds, and pings must not keep a
         // guesser's connection open.
         client->idle->setInterval(m_limits.unpairedLifetime);
-        connect(client->idle, &QTimer::timeout, socket,
-                [socket] { socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Not paired"_s); });
+        connect(client->idle, &QTimer::timeout, this, [this, id] { silenceExpired(id); });
         client->idle->start();
         m_byId.insert(id, client.get());
         m_clients.push_back(std::move(client));
@@ -163,6 +167,9 @@ void MacServer::acceptWebSocket() {
 void MacServer::dispatch(ConnectionId id, const QString& frame) {
     Client* client = find(id);
     if (!client) return;
+    // A connection the computer is closing (a forgotten phone) is heard no more.
+    if (client->socket->state() != QAbstractSocket::ConnectedState) return;
+    if (client->paired) heard(*client);
     const std::optional<PhoneMessage> message = readPhoneMessage(frame);
     if (!message) return;
     if (!client->paired && needsPairing(*message)) return;
@@ -175,17 +182,68 @@ void MacServer::handle(ConnectionId id, const PairRequest& message) {
     if (!asking) return;
     const PairOutcome answer =
         m_callbacks.onPair(message.code, message.device, asking->socket->peerAddress());
-    sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress)));
+    const QJsonValue name = message.device.value("name"_L1);
+    answerPairing(id, answer, name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name));
+}
+
+void MacServer::handle(ConnectionId id, const ResumeRequest& message) {
+    if (!m_callbacks.onResume) return;
+    const Client* asking = find(id);
+    if (!asking) return;
+    const PairOutcome answer =
+        m_callbacks.onResume(message.deviceId, message.token, asking->socket->peerAddress());
+    answerPairing(id, answer, u"Phone"_s);
+}
+
+void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName) {
+    std::optional<Msg::ResumeGrant> grant;
+    if (answer.ok && answer.deviceId && answer.token)
+        grant = Msg::ResumeGrant{*answer.deviceId, *answer.token};
+    sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress, grant)));
     if (!answer.ok) return;
     Client* client = find(id);  // the callback may have closed connections
     if (!client) return;
     client->paired = true;
-    client->idle->stop();
+    client->deviceId = answer.deviceId;
     client->socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
     client->socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
-    const QJsonValue name = message.device.value("name"_L1);
-    const QString deviceName = name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name);
-    if (m_callbacks.onConnectionChanged) m_callbacks.onConnectionChanged(true, deviceName);
+    heard(*client);
+    if (m_callbacks.onConnectionChanged)
+        m_callbacks.onConnectionChanged(true, answer.deviceName.value_or(requestName));
+}
+
+void MacServer::heard(Client& client) {
+    client.probed = false;
+    client.idle->start(m_limits.pairedProbe);
+}
+
+void MacServer::silenceExpired(ConnectionId id) {
+    Client* client = find(id);
+    if (!client) return;
+    if (!client->paired) {
+        client->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Not paired"_s);
+        return;
+    }
+    if (!client->probed) {
+        client->probed = true;
+        client->idle->start(
+            std::max(m_limits.pairedSilence - m_limits.pairedProbe, std::chrono::milliseconds(0)));
+        static const QString ping = Msg::encode(Msg::ping());
+        sendTo(id, ping);
+        return;
+    }
+    client->socket->close(QWebSocketProtocol::CloseCodeGoingAway, u"Silent"_s);
+}
+
+int MacServer::closeDevice(const QString& deviceId) {
+    QList<QPointer<QWebSocket>> sockets;
+    for (const auto& client : m_clients) {
+        if (client->paired && client->deviceId == deviceId) sockets.append(client->socket);
+    }
+    for (const QPointer<QWebSocket>& socket : sockets) {
+        if (socket) socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Forgotten"_s);
+    }
+    return static_cast<int>(sockets.size());
 }
 
 void MacServer::handle(ConnectionId id, const Ping&) {

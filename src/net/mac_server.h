@@ -37,11 +37,16 @@ struct MacServerLimits {
     int unpairedConnections = 32;                       // open connections that have not paired
     int unpairedPerAddress = 4;                         // of those, from one peer address
     std::chrono::milliseconds unpairedLifetime{30000};  // those are closed this long after opening
+    // A paired connection silent this long is asked for a sign of life with "ping" (every phone
+    // answers "pong"), and closed when it stays silent until pairedSilence; so a phone that vanished
+    // without closing does not keep the computer "connected".
+    std::chrono::milliseconds pairedProbe{30000};
+    std::chrono::milliseconds pairedSilence{45000};
 };
 
 // The computer's host server: plain HTTP and WebSocket on one TCP port. Plain requests get a short
 // status text; upgrades become connections that speak the link protocol. Every connection is greeted
-// with "hello"; only "pair" and "ping" are acted upon before a connection has paired.
+// with "hello"; only "pair", "resume" and "ping" are acted upon before a connection has paired.
 class MacServer : public QObject {
     Q_OBJECT
 
@@ -55,6 +60,11 @@ public:
     struct PairOutcome {
         bool ok = false;
         std::optional<QString> error;
+        // On success: the device the connection now speaks for; its new resume token after a
+        // pairing with a code (none after a resume); its name when the request did not carry it.
+        std::optional<QString> deviceId;
+        std::optional<QString> token;
+        std::optional<QString> deviceName;
     };
     // What running a tile produced; goes back to the phone as "result".
     struct RunOutcome {
@@ -71,6 +81,9 @@ public:
         std::function<void(bool connected, const std::optional<QString>& deviceName)> onConnectionChanged;
         std::function<PairOutcome(const QString& code, const QJsonObject& device, const QHostAddress& peer)>
             onPair;
+        // A phone that paired before asks to pair this connection with its device id and token.
+        std::function<PairOutcome(const QString& deviceId, const QString& token, const QHostAddress& peer)>
+            onResume;
         std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile)> onRun;
         std::function<void(ConnectionId connection)> onRequestSync;
         std::function<void(bool start)> onScreenShareRequest;
@@ -101,6 +114,8 @@ public:
     void broadcast(const QString& text);
     // One frame to one connection; nothing when it is gone or closing.
     void sendTo(ConnectionId connection, const QString& text);
+    // Closes every connection paired as this device (a forgotten phone); returns how many.
+    int closeDevice(const QString& deviceId);
     // Closes every connection in order, waiting for each, then the listening socket.
     QCoro::Task<> stop();
     // The same at once, without waiting for any peer; for teardown.
@@ -128,7 +143,12 @@ private:
 
     // One handler per message the computer acts upon.
     void handle(ConnectionId id, const PairRequest& message);
+    void handle(ConnectionId id, const ResumeRequest& message);
     void handle(ConnectionId id, const Ping& message);
+    // Sends "pairResult" and, when it is ok, makes the connection paired.
+    void answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName);
+    void heard(Client& client);
+    void silenceExpired(ConnectionId id);
     void handle(ConnectionId id, const RunRequest& message);
     void handle(ConnectionId id, const GetAppIconRequest& message);
     void handle(ConnectionId id, const RequestSync& message);

@@ -113,6 +113,9 @@ const QHash<QString, Reader<PhoneMessage>>& phoneTable() {
         t.insert(u"pair"_s, [](const Fields& f) -> PhoneMessage {
             return PairRequest{f.text("code"_L1), f.object("device"_L1)};
         });
+        t.insert(u"resume"_s, [](const Fields& f) -> PhoneMessage {
+            return ResumeRequest{f.text("deviceId"_L1), f.text("token"_L1)};
+        });
         t.insert(u"ping"_s, [](const Fields&) -> PhoneMessage { return Ping{}; });
         t.insert(u"run"_s, [](const Fields& f) -> PhoneMessage {
             return RunRequest{f.text("requestId"_L1), f.object("tile"_L1)};
@@ -158,8 +161,12 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
         t.insert(u"pairResult"_s, [](const Fields& f) -> MacMessage {
             const QJsonObject mac = f.object("mac"_L1);
             const Fields m(mac);
-            return PairResult{f.isTrue("ok"_L1), f.optionalText("error"_L1), m.optionalText("name"_L1),
-                              m.optionalText("macAddress"_L1)};
+            return PairResult{f.isTrue("ok"_L1),
+                              f.optionalText("error"_L1),
+                              m.optionalText("name"_L1),
+                              m.optionalText("macAddress"_L1),
+                              f.optionalText("deviceId"_L1),
+                              f.optionalText("token"_L1)};
         });
         t.insert(u"deckSync"_s, [](const Fields& f) -> MacMessage {
             return DeckSync{f.list("decks"_L1), f.text("activeDeckId"_L1)};

@@ -19,6 +19,11 @@ struct PairRequest {
     QString code;
     QJsonObject device;
 };
+// Pairs a new connection of a phone that paired before, with the token its pairing gave it.
+struct ResumeRequest {
+    QString deviceId;
+    QString token;
+};
 struct Ping {};
 struct RunRequest {
     QString requestId;
@@ -51,8 +56,8 @@ struct RemoteInput {
     QString shortcut;                             // "remoteShortcut"
 };
 
-using PhoneMessage = std::variant<PairRequest, Ping, RunRequest, GetAppIconRequest, RequestSync,
-                                  RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
+using PhoneMessage = std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest,
+                                  RequestSync, RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
 
 // ---- sent by the computer, handled by the phone ----
 
@@ -65,6 +70,9 @@ struct PairResult {
     std::optional<QString> error;
     std::optional<QString> name;
     std::optional<QString> macAddress;
+    // A successful pairing with a code: the id the computer knows the phone by, and its resume token.
+    std::optional<QString> deviceId;
+    std::optional<QString> token;
 };
 struct DeckSync {
     QJsonArray decks;

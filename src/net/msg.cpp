@@ -32,11 +32,15 @@ QCborMap hello(const QString& name, const std::optional<QString>& macAddress) {
 }
 
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
-                    const std::optional<QString>& macAddress) {
+                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume) {
     QCborMap message = typed(u"pairResult"_s);
     message.insert("ok"_L1, ok);
     if (error) message.insert("error"_L1, *error);
     message.insert("mac"_L1, macObject(name, macAddress));
+    if (resume) {
+        message.insert("deviceId"_L1, resume->deviceId);
+        message.insert("token"_L1, resume->token);
+    }
     return message;
 }
 
@@ -81,6 +85,17 @@ QCborMap pair(const QString& code, const QCborMap& device) {
     message.insert("code"_L1, code);
     message.insert("device"_L1, device);
     return message;
+}
+
+QCborMap resume(const QString& deviceId, const QString& token) {
+    QCborMap message = typed(u"resume"_s);
+    message.insert(u"deviceId"_s, deviceId);
+    message.insert(u"token"_s, token);
+    return message;
+}
+
+QCborMap ping() {
+    return typed(u"ping"_s);
 }
 
 QCborMap requestSync() {

@@ -13,8 +13,13 @@
 namespace corvanta::net::Msg {
 
 QCborMap hello(const QString& name, const std::optional<QString>& macAddress);
+// `resume` carries the device id and token of a successful pairing with a code; both go at the end.
+struct ResumeGrant {
+    QString deviceId;
+    QString token;
+};
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
-                    const std::optional<QString>& macAddress);
+                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume = {});
 QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId);
 // The two messages of every tile run are written straight to frame text: building their map first
 // cost more than sending them.
@@ -24,6 +29,8 @@ QCborMap screenShareStarted(int port, int width, int height);
 QCborMap screenShareStopped();
 QCborMap pong();
 QCborMap pair(const QString& code, const QCborMap& device);
+QCborMap resume(const QString& deviceId, const QString& token);
+QCborMap ping();
 QCborMap requestSync();
 // Frame text, as for result.
 QString run(const QString& requestId, const QCborMap& tile);

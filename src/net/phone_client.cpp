@@ -1,6 +1,7 @@
 #include "phone_client.h"
 
 #include <QNetworkProxy>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -34,7 +35,13 @@ void dropReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& reque
 }  // namespace
 
 PhoneClient::PhoneClient(Callbacks callbacks, Limits limits)
-    : m_callbacks(std::move(callbacks)), m_limits(limits), m_name(kDefaultMacName) {}
+    : m_callbacks(std::move(callbacks)),
+      m_limits(limits),
+      m_name(kDefaultMacName),
+      m_keepAlive(std::make_unique<QTimer>()) {
+    m_keepAlive->setSingleShot(true);
+    QObject::connect(m_keepAlive.get(), &QTimer::timeout, m_keepAlive.get(), [this] { keepAliveExpired(); });
+}
 
 PhoneClient::~PhoneClient() {
     // Waiters resumed from here see the client gone and touch nothing of it.
@@ -57,6 +64,17 @@ bool PhoneClient::isPaired() const {
 
 QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap device, QString host,
                                                      quint16 port) {
+    co_return co_await connectAndAsk(Msg::pair(code, device), std::nullopt, host, port);
+}
+
+QCoro::Task<PairOutcome> PhoneClient::connectAndResume(QString deviceId, QString token,
+                                                       std::optional<QString> macAddress, QString host,
+                                                       quint16 port) {
+    co_return co_await connectAndAsk(Msg::resume(deviceId, token), macAddress, host, port);
+}
+
+QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optional<QString> macAddress,
+                                                    QString host, quint16 port) {
     const std::weak_ptr<int> alive = m_alive;
     const PairOutcome unreachable{
         false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port), kDefaultMacName,
@@ -71,6 +89,7 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap devi
     m_socket = socket;
     m_open = false;
     m_paired = false;
+    m_helloMacAddress.reset();
     const auto opening = std::make_shared<PendingReply<bool>>();
     m_opening = opening;
     // Listen before opening: the greeting can arrive in the same read as the handshake's answer.
@@ -104,24 +123,46 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap devi
     }
     m_open = true;
 
+    const PairOutcome noAnswer{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s,
+                               kDefaultMacName, std::nullopt};
+    if (macAddress && !macAddress->isEmpty()) {
+        // A beacon or a stored address may lead to another machine; it must not learn the token.
+        if (!m_helloMacAddress) {
+            const auto greeting = std::make_shared<PendingReply<bool>>();
+            m_pendingHello = greeting;
+            co_await greeting->wait(m_limits.pair);
+            if (alive.expired()) co_return noAnswer;
+        }
+        if (m_socket != socket || !m_helloMacAddress ||
+            m_helloMacAddress->value_or(QString()) != *macAddress) {
+            if (m_socket == socket) {
+                forget(socket);
+                socket->abort();
+                socket->deleteLater();
+            }
+            co_return PairOutcome{false,
+                                  u"Another computer answers at "_s + host + u':' + QString::number(port),
+                                  kDefaultMacName, std::nullopt};
+        }
+    }
+
     const auto pairing = std::make_shared<PendingReply<PairOutcome>>();
     m_pendingPair = pairing;
-    send(Msg::pair(code, device));
+    send(request);
     const std::optional<PairOutcome> answer = co_await pairing->wait(m_limits.pair);
     if (answer) co_return *answer;
     if (!alive.expired() && m_pendingPair == pairing) m_pendingPair.reset();
-    co_return PairOutcome{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s,
-                          kDefaultMacName, std::nullopt};
+    co_return noAnswer;
 }
 
-QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile) {
+QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit) {
     if (!isConnected()) co_return RunOutcome{u"Not connected to the PC/Mac"_s, u"offline"_s};
     const std::weak_ptr<int> alive = m_alive;
     const QString requestId = nextRequestId();
     const auto reply = std::make_shared<PendingReply<RunOutcome>>();
     m_pendingRuns.insert(requestId, reply);
     sendFrame(Msg::run(requestId, tile));
-    const std::optional<RunOutcome> answer = co_await reply->wait(m_limits.run);
+    const std::optional<RunOutcome> answer = co_await reply->wait(limit.value_or(m_limits.run));
     if (answer) co_return *answer;
     if (!alive.expired()) dropReply(m_pendingRuns, requestId, reply);
     co_return RunOutcome{u"Timed out waiting for the PC/Mac"_s, u"failed"_s};
@@ -185,11 +226,38 @@ void PhoneClient::forget(QWebSocket* socket) {
         m_socket = nullptr;
         m_open = false;
         m_paired = false;
+        m_keepAlive->stop();
+        m_awaitingPong = false;
+        if (m_pendingHello) std::exchange(m_pendingHello, {})->answer(false);
     }
+}
+
+void PhoneClient::keepAliveExpired() {
+    if (!isPaired()) return;
+    if (m_awaitingPong) {
+        lose(m_socket);
+        return;
+    }
+    m_awaitingPong = true;
+    send(Msg::ping());
+    m_keepAlive->start(m_limits.pongWait);
+}
+
+void PhoneClient::lose(QWebSocket* socket) {
+    // The computer stopped answering without closing: the connection is given up at once, as if it
+    // had closed.
+    forget(socket);
+    socket->abort();
+    socket->deleteLater();
+    if (m_callbacks.onDisconnected) m_callbacks.onDisconnected();
 }
 
 void PhoneClient::onFrame(QWebSocket* socket, const QString& frame) {
     if (socket != m_socket) return;
+    if (m_paired) {
+        m_awaitingPong = false;
+        m_keepAlive->start(m_limits.pingInterval);
+    }
     const std::optional<MacMessage> message = readMacMessage(frame);
     if (!message) return;
     std::visit([this](const auto& m) { handle(m); }, *message);
@@ -209,15 +277,22 @@ void PhoneClient::onDone(QWebSocket* socket) {
 
 void PhoneClient::handle(const Hello& message) {
     m_name = message.name.value_or(kDefaultMacName);
+    m_helloMacAddress = message.macAddress;
+    if (m_pendingHello) std::exchange(m_pendingHello, {})->answer(true);
     if (m_callbacks.onHello) m_callbacks.onHello(m_name, message.macAddress);
 }
 
 void PhoneClient::handle(const PairResult& message) {
     if (message.name) m_name = *message.name;
     if (!m_pendingPair) return;
-    if (message.ok) m_paired = true;
+    if (message.ok) {
+        m_paired = true;
+        m_awaitingPong = false;
+        m_keepAlive->start(m_limits.pingInterval);
+    }
     std::exchange(m_pendingPair, {})
-        ->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress});
+        ->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress, true, message.deviceId,
+                             message.token});
 }
 
 void PhoneClient::handle(const DeckSync& message) {

@@ -18,6 +18,7 @@
 #include "messages.h"
 #include "pending_reply.h"
 
+class QTimer;
 class QWebSocket;
 
 namespace corvanta::net {
@@ -28,6 +29,11 @@ struct PairOutcome {
     std::optional<QString> error;
     QString macName;
     std::optional<QString> macAddress;
+    // The computer itself answered (a refusal is final), rather than the client giving up.
+    bool answered = false;
+    // After a pairing with a code: what a later connection resumes with.
+    std::optional<QString> deviceId;
+    std::optional<QString> token;
     bool operator==(const PairOutcome&) const = default;
 };
 
@@ -46,12 +52,17 @@ struct PhoneClientLimits {
     std::chrono::milliseconds pair{8000};
     std::chrono::milliseconds run{12000};
     std::chrono::milliseconds icon{5000};
+    // Once paired: after this long without a frame from the computer the client sends "ping", and a
+    // computer that then stays silent for pongWait counts as lost.
+    std::chrono::milliseconds pingInterval{15000};
+    std::chrono::milliseconds pongWait{5000};
     quint64 messageBytes = 64 * 1024 * 1024;
 };
 
 // The phone's end of the link: opens the connection to the computer, pairs on it, sends requests,
 // matches the answers to waiting requests by request id, and hands the computer's announcements to
-// its callbacks. It never reconnects on its own; a new connection always starts with a pairing.
+// its callbacks. A new connection starts with a pairing, by code or by the token of an earlier one;
+// reconnecting is its owner's decision.
 class PhoneClient {
 public:
     using Limits = PhoneClientLimits;
@@ -72,8 +83,13 @@ public:
 
     // Closes any connection, opens one to ws://host:port and pairs on it with the code.
     QCoro::Task<PairOutcome> connectAndPair(QString code, QCborMap device, QString host, quint16 port);
-    // Sends "run" with the tile's JSON form and waits for its "result".
-    QCoro::Task<RunOutcome> runTile(QCborMap tile);
+    // The same with "resume". When the computer's hardware address is known, the token is sent only
+    // to a computer whose greeting names that address.
+    QCoro::Task<PairOutcome> connectAndResume(QString deviceId, QString token,
+                                              std::optional<QString> macAddress, QString host, quint16 port);
+    // Sends "run" with the tile's JSON form and waits for its "result", at most `limit` (the run
+    // limit when none).
+    QCoro::Task<RunOutcome> runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit = {});
     // The icon bytes of a program or shortcut on the computer, or none.
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(QString appPath);
     void sendRequestSync();
@@ -91,7 +107,11 @@ public:
     const Limits& limits() const { return m_limits; }
 
 private:
+    QCoro::Task<PairOutcome> connectAndAsk(QCborMap request, std::optional<QString> macAddress, QString host,
+                                           quint16 port);
     void onFrame(QWebSocket* socket, const QString& frame);
+    void keepAliveExpired();
+    void lose(QWebSocket* socket);
     void onDone(QWebSocket* socket);
     void handle(const Hello& message);
     void handle(const PairResult& message);
@@ -120,6 +140,10 @@ private:
     QHash<QString, PendingReplyPtr<RunOutcome>> m_pendingRuns;
     QHash<QString, PendingReplyPtr<std::optional<QByteArray>>> m_pendingIcons;
     PendingReplyPtr<PairOutcome> m_pendingPair;
+    PendingReplyPtr<bool> m_pendingHello;
+    std::optional<std::optional<QString>> m_helloMacAddress;  // the greeting's, once it came
+    std::unique_ptr<QTimer> m_keepAlive;
+    bool m_awaitingPong = false;
     qint64 m_lastRequestMicros = 0;
     // Coroutines that outlive the client see it expired and touch nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

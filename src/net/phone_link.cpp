@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -26,6 +28,9 @@ const QString kConnected = u"connected"_s;
 
 PhoneLink::PhoneLink(AppStore& store, Options options) : m_store(store), m_options(std::move(options)) {
     if (m_options.osVersion.isEmpty()) m_options.osVersion = QSysInfo::prettyProductName();
+    m_retry.setSingleShot(true);
+    m_retry.setTimerType(Qt::PreciseTimer);
+    connect(&m_retry, &QTimer::timeout, this, [this] { attemptResume(); });
 }
 
 PhoneLink::~PhoneLink() {
@@ -61,10 +66,16 @@ QCoro::Task<> PhoneLink::start() {
     m_browser = std::make_unique<DiscoveryBrowser>([this](const FoundMac& mac) { onFound(mac); },
                                                    m_options.discovery);
     if (!m_browser->start()) qDebug().noquote() << u"Discovery unavailable: "_s + m_browser->errorString();
+    // A phone that holds a computer picks the link up again by itself.
+    if (const std::optional<Device> mac = pairedMac()) {
+        m_pairedHost = mac->host;
+        startReconnecting(true);
+    }
     co_return;
 }
 
 QCoro::Task<> PhoneLink::goOffline() {
+    stopReconnecting();
     if (m_browser) m_browser->stop();
     if (m_client) co_await m_client->disconnect();
 }
@@ -72,6 +83,8 @@ QCoro::Task<> PhoneLink::goOffline() {
 void PhoneLink::dispose() {
     // Whatever still waits ends quietly: a store being torn down is told nothing more.
     m_alive.reset();
+    m_keepTrying = false;
+    m_retry.stop();
     if (m_browser) m_browser->stop();
     if (m_client) m_client->disconnect();
 }
@@ -86,6 +99,7 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     if (!m_client)
         co_return PairingResult{
             false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
+    stopReconnecting();
     const quint64 attempt = ++m_pairingAttempt;
     m_store.session().connectionState = u"pairing"_s;
     m_store.notifyListeners();
@@ -115,6 +129,13 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     mac.trusted = true;
     mac.pairedAt = mac.lastSeenAt = _now();
     mac.macAddress = answer.macAddress;
+    // A computer that gives no token (an older one) is paired for this connection only.
+    if (answer.deviceId && answer.token) {
+        mac.pairedAs = answer.deviceId;
+        mac.token = answer.token;
+        mac.host = host;
+        mac.port = port;
+    }
     m_store.replaceDevices({mac});
     m_store.session().connectionState = kConnected;
     m_store.changed();
@@ -124,6 +145,24 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
 
 QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
     const std::weak_ptr<int> alive = m_alive;
+    std::optional<std::chrono::milliseconds> budget;
+    if (m_client && m_keepTrying && m_store.connectionState() == u"reconnecting"_s) {
+        // Tapped while the link comes back: the run waits for it within its own time limit.
+        const quint64 run = ++m_runCount;
+        m_tileRuns.insert(tile.id, run);
+        setTile(tile.id, u"running"_s);
+        QElapsedTimer waited;
+        waited.start();
+        const bool back = co_await waitForResume(m_options.limits.run);
+        if (alive.expired()) co_return RunOutcome{QString(), u"offline"_s};
+        if (m_tileRuns.value(tile.id) == run) {
+            m_tileRuns.remove(tile.id);
+            m_store.session().tileStates.remove(tile.id);
+        }
+        if (back)
+            budget = std::max(m_options.limits.run - std::chrono::milliseconds(waited.elapsed()),
+                              std::chrono::milliseconds(1));
+    }
     if (!m_client || m_store.connectionState() != kConnected) {
         const QString name = m_store.macName();
         logResultLocal(tile, u"offline"_s, name + u" unreachable \u2014 command not delivered"_s);
@@ -132,7 +171,7 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
     const quint64 run = ++m_runCount;
     m_tileRuns.insert(tile.id, run);
     setTile(tile.id, u"running"_s);
-    const RunOutcome answer = co_await m_client->runTile(tile.toJson());
+    const RunOutcome answer = co_await m_client->runTile(tile.toJson(), budget);
     if (alive.expired()) co_return answer;
     logResultLocal(tile, answer.status, answer.message);
     // A later run of the same tile shows its own state; this one only leaves its activity entry.
@@ -148,6 +187,8 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
 
 QCoro::Task<> PhoneLink::reconnectPhone() {
     const std::weak_ptr<int> alive = m_alive;
+    // With a link up there is nothing to resume: only its state is read again.
+    if (!(m_client && m_client->isPaired()) && startReconnecting(true)) co_return;
     if (!m_store.session().foundMac) co_return;
     m_store.session().connectionState = u"reconnecting"_s;
     m_store.notifyListeners();
@@ -165,6 +206,7 @@ QCoro::Task<> PhoneLink::reconnectPhone() {
 QCoro::Task<> PhoneLink::disconnectPhone() {
     const std::weak_ptr<int> alive = m_alive;
     ++m_pairingAttempt;  // a pairing under way is abandoned with its connection
+    stopReconnecting();
     if (m_client) co_await m_client->disconnect();
     if (alive.expired()) co_return;
     m_store.session().connectionState = u"notPaired"_s;
@@ -236,7 +278,8 @@ void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeck
 }
 
 void PhoneLink::onPhoneDisconnected() {
-    if (m_store.connectionState() == kConnected) m_store.session().connectionState = u"offline"_s;
+    if (m_store.connectionState() == kConnected && !startReconnecting(false))
+        m_store.session().connectionState = u"offline"_s;
     m_store.notifyListeners();
 }
 
@@ -270,13 +313,152 @@ void PhoneLink::onFound(const FoundMac& mac) {
     const auto paired = std::find_if(devices.cbegin(), devices.cend(),
                                      [](const Device& device) { return device.platform == u"mac"_s; });
     if (paired != devices.cend()) {
-        const bool fromPaired = m_pairedHost ? mac.host == *m_pairedHost : mac.name == paired->name;
+        // The computer may have a new address (another network, a restart on another port): its name
+        // still tells it apart, and a resume then checks its hardware address before the token goes.
+        const bool fromPaired = (m_pairedHost && mac.host == *m_pairedHost) || mac.name == paired->name;
         if (!fromPaired) return;
         m_pairedHost = mac.host;
+        if (m_keepTrying && !m_resuming) {
+            const bool moved = mac.host != paired->host || mac.port != paired->port;
+            m_beaconTarget = moved ? std::optional<FoundMac>(mac) : std::nullopt;
+            if (_now() - m_lastAttemptAt >= m_options.reconnect.beaconRetryGap.count()) {
+                m_retry.stop();
+                attemptResume();
+            }
+        }
     }
     m_store.session().foundMac = mac;
     m_store.session().macName = mac.name;
     m_store.notifyListeners();
+}
+
+std::optional<Device> PhoneLink::pairedMac() const {
+    for (const Device& device : m_store.devices()) {
+        if (device.platform == u"mac"_s)
+            return device.canResume() ? std::optional<Device>(device) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Device* PhoneLink::pairedMac(QList<Device>& devices) const {
+    for (Device& device : devices) {
+        if (device.platform == u"mac"_s) return &device;
+    }
+    return nullptr;
+}
+
+bool PhoneLink::startReconnecting(bool now) {
+    if (!m_client || !pairedMac()) return false;
+    if (!m_keepTrying) m_retryStep = 0;
+    m_keepTrying = true;
+    m_store.session().connectionState = u"reconnecting"_s;
+    m_store.notifyListeners();
+    if (m_resuming) return true;
+    if (now) {
+        m_retry.stop();
+        attemptResume();
+    } else if (!m_retry.isActive()) {
+        scheduleRetry();
+    }
+    return true;
+}
+
+void PhoneLink::stopReconnecting() {
+    m_keepTrying = false;
+    m_retry.stop();
+    m_beaconTarget.reset();
+    releaseWaitingRuns(false);
+}
+
+void PhoneLink::scheduleRetry() {
+    const ReconnectPolicy& policy = m_options.reconnect;
+    // 0.5, 1, 2, 4 … seconds, the doubling stopped before it could overflow.
+    const qint64 base =
+        std::min(policy.firstRetry.count() << std::min(m_retryStep, 16), policy.lastRetry.count());
+    ++m_retryStep;
+    const double stretch = 1.0 + policy.jitter * (2.0 * QRandomGenerator::global()->generateDouble() - 1.0);
+    m_retry.start(
+        std::clamp<qint64>(std::llround(static_cast<double>(base) * stretch), 0, policy.lastRetry.count()));
+}
+
+QCoro::Task<> PhoneLink::attemptResume() {
+    const std::weak_ptr<int> alive = m_alive;
+    const std::optional<Device> mac = pairedMac();
+    if (!m_client || !m_keepTrying || m_resuming || !mac) co_return;
+    m_resuming = true;
+    m_lastAttemptAt = _now();
+    const quint64 pairing = m_pairingAttempt;
+    const std::optional<FoundMac> beacon = std::exchange(m_beaconTarget, std::nullopt);
+    const QString host = beacon ? beacon->host : *mac->host;
+    const quint16 port = static_cast<quint16>(beacon ? beacon->port : *mac->port);
+    const PairOutcome answer =
+        co_await m_client->connectAndResume(*mac->pairedAs, *mac->token, mac->macAddress, host, port);
+    if (alive.expired()) co_return;
+    m_resuming = false;
+    // The user disconnected or paired anew meanwhile: that owns the link's state now. A reconnect
+    // begun since then could not try while this attempt was out, so it tries now.
+    if (!m_keepTrying) co_return;
+    if (pairing != m_pairingAttempt) {
+        scheduleRetry();
+        co_return;
+    }
+    if (answer.ok) {
+        resumed(answer, host, port);
+    } else if (answer.answered) {
+        refused(answer.error.value_or(u"This phone is no longer paired. Pair again with a new code."_s));
+    } else {
+        scheduleRetry();
+    }
+}
+
+void PhoneLink::resumed(const PairOutcome& answer, const QString& host, quint16 port) {
+    m_keepTrying = false;
+    m_retry.stop();
+    QList<Device> devices = m_store.devices();
+    if (Device* mac = pairedMac(devices)) {
+        mac->host = host;
+        mac->port = port;
+        mac->lastSeenAt = _now();
+        mac->name = answer.macName;
+        if (answer.macAddress) mac->macAddress = answer.macAddress;
+    }
+    m_store.replaceDevices(std::move(devices));
+    m_pairedHost = host;
+    m_store.session().macName = answer.macName;
+    if (answer.macAddress) m_store.session().macAddress = answer.macAddress;
+    m_store.session().connectionState = kConnected;
+    m_store.changed();
+    m_client->sendRequestSync();
+    releaseWaitingRuns(true);
+}
+
+void PhoneLink::refused(const QString& error) {
+    m_keepTrying = false;
+    m_retry.stop();
+    // The token is dead; the computer stays in the list by name until the phone pairs again.
+    QList<Device> devices = m_store.devices();
+    if (Device* mac = pairedMac(devices)) {
+        mac->pairedAs.reset();
+        mac->token.reset();
+    }
+    m_store.replaceDevices(std::move(devices));
+    m_store.session().connectionState = u"notPaired"_s;
+    m_store.changed();
+    releaseWaitingRuns(false);
+    emit resumeRefused(error);
+}
+
+void PhoneLink::releaseWaitingRuns(bool connected) {
+    for (const PendingReplyPtr<bool>& waiting : std::exchange(m_waitingRuns, {})) waiting->answer(connected);
+}
+
+QCoro::Task<bool> PhoneLink::waitForResume(std::chrono::milliseconds limit) {
+    const std::weak_ptr<int> alive = m_alive;
+    const auto waiting = std::make_shared<PendingReply<bool>>();
+    m_waitingRuns.append(waiting);
+    const std::optional<bool> back = co_await waiting->wait(limit);
+    if (!alive.expired()) m_waitingRuns.removeOne(waiting);
+    co_return back.value_or(false);
 }
 
 }  // namespace corvanta::net

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include "core/device.h"
 #include "core/role_services.h"
 #include "core/tile.h"
 #include "discovery_browser.h"
@@ -28,8 +30,19 @@ struct PairingResult {
     bool operator==(const PairingResult&) const = default;
 };
 
+// How the phone retries a lost link: waits of firstRetry, doubling up to lastRetry, each stretched or
+// shrunk at random by up to `jitter` so phones do not return in step; a beacon of the computer heard
+// while waiting tries at once, at most every beaconRetryGap.
+struct ReconnectPolicy {
+    std::chrono::milliseconds firstRetry{500};
+    std::chrono::milliseconds lastRetry{30000};
+    double jitter = 0.2;
+    std::chrono::milliseconds beaconRetryGap{1000};
+};
+
 struct PhoneLinkOptions {
     PhoneClientLimits limits;
+    ReconnectPolicy reconnect;
     UdpTarget discovery = DiscoveryBrowser::defaultEndpoint();  // where beacons are heard
     UdpTarget wakeTarget = defaultWakeTarget();
     QString osVersion;  // the phone's operating-system version; the system's own when empty
@@ -60,9 +73,11 @@ public:
     QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port);
     // Runs the tile on the computer, with the tile's run state and a local activity entry.
     QCoro::Task<RunOutcome> runTile(Tile tile);
-    // Re-reads the link's state after a short wait; opens no connection.
+    // Resumes the link with the paired computer's token; without one, re-reads the link's state after
+    // a short wait and opens no connection.
     QCoro::Task<> reconnectPhone();
-    // Closes the connection; the paired computer stays in the device list.
+    // Closes the connection and stops reconnecting until reconnectPhone; the paired computer stays in
+    // the device list.
     QCoro::Task<> disconnectPhone();
     // Sends the magic packet to the paired computer's hardware address.
     WakeOutcome wakeMac();
@@ -85,7 +100,25 @@ public:
     static constexpr int kRunStateResetMs = 1500;
     static constexpr int kReconnectWaitMs = 600;
 
+signals:
+    // The computer refused the phone's token: it must pair with a new code. `error` is its text.
+    void resumeRefused(const QString& error);
+
 private:
+    // The paired computer's record, or null.
+    Device* pairedMac(QList<Device>& devices) const;
+    std::optional<Device> pairedMac() const;
+    // Goes "reconnecting" and tries to resume, at once or after the first wait; false when the phone
+    // holds nothing to resume with.
+    bool startReconnecting(bool now);
+    void stopReconnecting();
+    void scheduleRetry();
+    QCoro::Task<> attemptResume();
+    void resumed(const PairOutcome& answer, const QString& host, quint16 port);
+    void refused(const QString& error);
+    // Wakes the runs waiting for the link; `connected` tells whether it is back.
+    void releaseWaitingRuns(bool connected);
+    QCoro::Task<bool> waitForResume(std::chrono::milliseconds limit);
     void setTile(const QString& tileId, const QString& state);
     void logResultLocal(const Tile& tile, const QString& status, const QString& message);
     void applyDeckSync(const QJsonArray& decks, const QString& activeDeckId);
@@ -108,6 +141,16 @@ private:
     // The newest run of each tile; only it may change the tile's run state.
     QHash<QString, quint64> m_tileRuns;
     quint64 m_runCount = 0;
+    // Reconnecting: tries until the link is back, the computer refuses, or the user disconnects.
+    bool m_keepTrying = false;
+    bool m_resuming = false;  // an attempt is under way
+    int m_retryStep = 0;
+    QTimer m_retry;
+    qint64 m_lastAttemptAt = 0;
+    // Where the paired computer's beacon was last heard while reconnecting; tried before the stored
+    // address, given up when it fails.
+    std::optional<FoundMac> m_beaconTarget;
+    QList<PendingReplyPtr<bool>> m_waitingRuns;
     // Operations still waiting when the link goes see it expired and touch nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -35,6 +35,12 @@ void PhoneSession::setStore(AppStore* store) {
 }
 
 void PhoneSession::refresh() {
+    // The link exists once the store has loaded, which may be after the screens bound to it.
+    if (net::PhoneLink* current = link(); current != m_watchedLink) {
+        if (m_watchedLink) disconnect(m_watchedLink, nullptr, this, nullptr);
+        m_watchedLink = current;
+        if (current) connect(current, &net::PhoneLink::resumeRefused, this, &PhoneSession::resumeRefused);
+    }
     QVariantMap states;
     QVariantMap deck;
     bool screenShare = false;
@@ -104,7 +110,8 @@ QCoro::Task<> PhoneSession::run(int number, Tile tile) {
     // after runTile has returned the run's number.
     if (self) {
         QMetaObject::invokeMethod(
-            self, [self, number, outcome] { emit self->runFinished(number, outcome.message, outcome.status); },
+            self,
+            [self, number, outcome] { emit self->runFinished(number, outcome.message, outcome.status); },
             Qt::QueuedConnection);
     }
 }

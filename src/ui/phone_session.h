@@ -65,6 +65,8 @@ signals:
     void hasSeenOnboardingChanged();
     void deckChoicesChanged();
     void runFinished(int run, const QString& message, const QString& status);
+    // The computer no longer knows this phone; the phone must pair with a new code.
+    void resumeRefused(const QString& error);
 
 private:
     void refresh();
@@ -73,6 +75,7 @@ private:
     bool editTile(const QString& deckId, const QVariantMap& json, bool isNew);
 
     QPointer<AppStore> m_store;
+    QPointer<net::PhoneLink> m_watchedLink;  // the link whose refusals are passed on
     QVariantMap m_tileStates;
     QVariantMap m_activeDeck;
     bool m_screenShare = false;

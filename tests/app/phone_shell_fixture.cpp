@@ -172,6 +172,13 @@ void PhoneShellFixture::dropLink() {
     if (m_server) m_server->closeConnections();
 }
 
+void PhoneShellFixture::showConnectionState(const QString& state) {
+    if (!m_phone && !m_companion) qFatal("pair first");
+    PhoneStoreFixture& phone = m_phone ? *m_phone : m_companion->phone;
+    phone.store->session().connectionState = state;
+    phone.store->notifyListeners();
+}
+
 void PhoneShellFixture::setRunCount(int count) {
     if (!m_phone && !m_companion) qFatal("pair first");
     PhoneStoreFixture& phone = m_phone ? *m_phone : m_companion->phone;

@@ -67,6 +67,8 @@ public:
     Q_INVOKABLE bool answerRun(const QString& status, const QString& message);
     Q_INVOKABLE void sendToPhone(const QVariantMap& message);
     Q_INVOKABLE void dropLink();
+    // Puts the phone's link into a state by hand, for pictures of states a fake computer cannot cause.
+    Q_INVOKABLE void showConnectionState(const QString& state);
     Q_INVOKABLE void setRunCount(int count);
     // The companion's decks as its stored document holds them.
     Q_INVOKABLE QVariantList companionDecks();

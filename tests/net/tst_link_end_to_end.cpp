@@ -72,7 +72,7 @@ private slots:
 
         // The beacon names the computer and gives its address.
         QTRY_VERIFY(phone.session().foundMac.has_value());
-        QCOMPARE(*phone.session().foundMac, (FoundMac{u"DESK PC"_s, u"127.0.0.1"_s}));
+        QCOMPARE(*phone.session().foundMac, (FoundMac{u"DESK PC"_s, u"127.0.0.1"_s, link.computer.port()}));
 
         QCOMPARE(link.pair(link.newCode()), (PairingResult{true, std::nullopt}));
         QCOMPARE(phone.connectionState(), u"connected"_s);
@@ -173,7 +173,9 @@ private slots:
 
         QVERIFY(link.pair(link.newCode()).ok);
         QCoro::waitFor(link.computer.store->setMacOffline());
-        QTRY_COMPARE(link.phone.store->connectionState(), u"offline"_s);
+        // The phone holds a token, so it tries to come back; a run meanwhile waits for that, then
+        // fails as offline.
+        QTRY_COMPARE(link.phone.store->connectionState(), u"reconnecting"_s);
         const Tile tile = link.computer.store->decks().first().tiles.first();
         QCOMPARE(QCoro::waitFor(link.phone.link->runTile(tile)),
                  (RunOutcome{u"DESK PC unreachable"_s, u"offline"_s}));

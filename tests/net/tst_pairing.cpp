@@ -1,5 +1,7 @@
 // Pairing codes and pairing requests on the computer.
+#include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -250,10 +252,21 @@ private slots:
         const QString code = store.session().pairingCode->code;
         peer->send(u"{\"type\":\"pair\",\"code\":\" %1 \",\"device\":{\"name\":\"Pixel\"}}"_s.arg(code));
         QTRY_COMPARE(peer->ofType(u"pairResult"_s).size(), 2);
-        // The query printed nothing: the empty hardware address goes out as it is.
-        QCOMPARE(
-            peer->frames.last(),
-            u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"DESK PC\",\"macAddress\":\"\"}}"_s);
+        // The query printed nothing: the empty hardware address goes out as it is. The device id and
+        // the resume token follow the landed fields.
+        const QString frame = peer->frames.last();
+        const QString landed =
+            u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"DESK PC\",\"macAddress\":\"\"},"_s;
+        QVERIFY2(frame.startsWith(landed), qPrintable(frame));
+        const QJsonObject answer = peer->ofType(u"pairResult"_s).last();
+        QCOMPARE(answer.value("deviceId"_L1).toString(), store.devices().first().id);
+        const QString token = answer.value("token"_L1).toString();
+        // 32 bytes in Base64url without padding.
+        QVERIFY(QRegularExpression(u"^[A-Za-z0-9_-]{43}$"_s).match(token).hasMatch());
+        QCOMPARE(store.devices().first().tokenHash,
+                 std::optional(QString::fromLatin1(
+                     QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256)
+                         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))));
         QCOMPARE(store.connectionState(), u"connected"_s);
         QVERIFY(f.host->server()->isPaired(f.host->server()->connections().first()));
 

@@ -19,7 +19,8 @@ private slots:
         QTest::newRow("type not a text") << u"{\"type\":7}"_s;
         QTest::newRow("unknown type") << u"{\"type\":\"selfDestruct\"}"_s;
         QTest::newRow("tile not an object") << u"{\"type\":\"run\",\"requestId\":\"1\",\"tile\":[]}"_s;
-        QTest::newRow("device not an object") << u"{\"type\":\"pair\",\"code\":\"123456\",\"device\":\"x\"}"_s;
+        QTest::newRow("device not an object")
+            << u"{\"type\":\"pair\",\"code\":\"123456\",\"device\":\"x\"}"_s;
         QTest::newRow("click button fractional") << u"{\"type\":\"remoteClick\",\"button\":0.5}"_s;
         QTest::newRow("move x a text") << u"{\"type\":\"remoteMove\",\"x\":\"0.1\"}"_s;
         QTest::newRow("a computer's message") << u"{\"type\":\"hello\",\"mac\":{}}"_s;
@@ -59,16 +60,23 @@ private slots:
 
         const auto pairText = readMacMessage(u"{\"type\":\"pairResult\",\"ok\":\"true\"}"_s);
         QCOMPARE(std::get<PairResult>(*pairText).ok, false);
-        const auto pairOk = readMacMessage(u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"}}"_s);
+        const auto pairOk =
+            readMacMessage(u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"}}"_s);
         QCOMPARE(std::get<PairResult>(*pairOk).ok, true);
         QCOMPARE(std::get<PairResult>(*pairOk).name, std::optional<QString>(u"Desk"_s));
+        QVERIFY(!std::get<PairResult>(*pairOk).token);
+        const auto granted = readMacMessage(
+            u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"},\"deviceId\":\"dev_1\",\"token\":\"abc\"}"_s);
+        QCOMPARE(std::get<PairResult>(*granted).deviceId, std::optional<QString>(u"dev_1"_s));
+        QCOMPARE(std::get<PairResult>(*granted).token, std::optional<QString>(u"abc"_s));
 
         const auto share = readMacMessage(u"{\"type\":\"screenShareStarted\"}"_s);
         QCOMPARE(std::get<ScreenShareStarted>(*share).port, 53118);
         QCOMPARE(std::get<ScreenShareStarted>(*share).width, 1920);
 
         QVERIFY(!readMacMessage(u"{\"type\":\"liveData\",\"data\":[1]}"_s));
-        const auto live = readMacMessage(u"{\"type\":\"liveData\",\"data\":{\"statCpu\":12,\"muteMic\":true}}"_s);
+        const auto live =
+            readMacMessage(u"{\"type\":\"liveData\",\"data\":{\"statCpu\":12,\"muteMic\":true}}"_s);
         QCOMPARE(std::get<LiveData>(*live).values.value(u"statCpu"_s), u"12"_s);
         QCOMPARE(std::get<LiveData>(*live).values.value(u"muteMic"_s), u"true"_s);
 
@@ -76,7 +84,8 @@ private slots:
         const auto sync = readMacMessage(u"{\"type\":\"deckSync\",\"decks\":[]}"_s);
         QCOMPARE(std::get<DeckSync>(*sync).activeDeckId, QString());
 
-        const auto icon = readMacMessage(u"{\"type\":\"appIconResult\",\"requestId\":\"1_icon\",\"iconBytes\":\"%%%\"}"_s);
+        const auto icon =
+            readMacMessage(u"{\"type\":\"appIconResult\",\"requestId\":\"1_icon\",\"iconBytes\":\"%%%\"}"_s);
         QVERIFY(!std::get<AppIconResult>(*icon).iconBytes);
         const auto png = readMacMessage(u"{\"type\":\"appIconResult\",\"iconBytes\":\"iVBORw==\"}"_s);
         QCOMPARE(std::get<AppIconResult>(*png).iconBytes, std::optional<QByteArray>(QByteArray("\x89PNG")));
@@ -128,7 +137,8 @@ private slots:
     }
 
     void buildersWriteFieldsInOrder() {
-        QCOMPARE(Msg::encode(Msg::hello(u"Desk"_s, std::nullopt)), u"{\"type\":\"hello\",\"mac\":{\"name\":\"Desk\"}}"_s);
+        QCOMPARE(Msg::encode(Msg::hello(u"Desk"_s, std::nullopt)),
+                 u"{\"type\":\"hello\",\"mac\":{\"name\":\"Desk\"}}"_s);
         QCOMPARE(Msg::encode(Msg::pairResult(false, u"That code expired."_s, u"Desk"_s, u"aa:bb"_s)),
                  u"{\"type\":\"pairResult\",\"ok\":false,\"error\":\"That code expired.\","
                  u"\"mac\":{\"name\":\"Desk\",\"macAddress\":\"aa:bb\"}}"_s);
@@ -149,11 +159,22 @@ private slots:
         QCOMPARE(Msg::run(u"17"_s, tile),
                  u"{\"type\":\"run\",\"requestId\":\"17\",\"tile\":{\"id\":\"t1\","
                  u"\"actionConfig\":{\"command\":\"echo \\\"hi\\\"\"},\"position\":3,\"sound\":null}}"_s);
+        QCOMPARE(Msg::encode(Msg::pairResult(true, std::nullopt, u"Desk"_s, std::nullopt,
+                                             Msg::ResumeGrant{u"dev_1"_s, u"abc"_s})),
+                 u"{\"type\":\"pairResult\",\"ok\":true,\"mac\":{\"name\":\"Desk\"},\"deviceId\":\"dev_1\","
+                 u"\"token\":\"abc\"}"_s);
+        QCOMPARE(Msg::encode(Msg::resume(u"dev_1"_s, u"abc"_s)),
+                 u"{\"type\":\"resume\",\"deviceId\":\"dev_1\",\"token\":\"abc\"}"_s);
+        const auto resume =
+            readPhoneMessage(u"{\"type\":\"resume\",\"deviceId\":\"dev_1\",\"token\":\"abc\"}"_s);
+        QCOMPARE(std::get<ResumeRequest>(*resume).deviceId, u"dev_1"_s);
+        QCOMPARE(std::get<ResumeRequest>(*resume).token, u"abc"_s);
         QCOMPARE(Msg::encode(Msg::remoteClick(1, 0.25, 1)),
                  u"{\"type\":\"remoteClick\",\"x\":0.25,\"y\":1,\"button\":1}"_s);
         QCOMPARE(Msg::encode(Msg::screenShareStarted(5000, 800, 600)),
                  u"{\"type\":\"screenShareStarted\",\"port\":5000,\"width\":800,\"height\":600}"_s);
-        QCOMPARE(Msg::encode(Msg::deckSync({}, u"deck_1"_s)), u"{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"deck_1\"}"_s);
+        QCOMPARE(Msg::encode(Msg::deckSync({}, u"deck_1"_s)),
+                 u"{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"deck_1\"}"_s);
     }
 };
 

@@ -176,6 +176,20 @@ await check('pairing refusals', async () => {
   peer.close();
 });
 
+await check('a resume with an unknown device or token is refused', async () => {
+  const peer = await helloed();
+  peer.send({ type: 'resume', deviceId: 'dev_unknown', token: 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' });
+  const answer = await peer.next();
+  assert.equal(answer.type, 'pairResult');
+  assert.equal(answer.ok, false);
+  assert.equal(answer.error, 'This phone is no longer paired. Pair again with a new code.');
+  assert.deepEqual(Object.keys(answer).filter((k) => k !== 'raw'), ['type', 'ok', 'error', 'mac']);
+  // Still unpaired: a run goes unanswered.
+  peer.send(phoneMessages[0]);
+  await peer.expectOnlyPong();
+  peer.close();
+});
+
 await check('a web page cannot open a connection', async () => {
   await assert.rejects(Peer.open('/', { origin: 'http://example.org' }), (error) => error.status === 403);
   // The same machine's browser gets nothing more than the status text either.

@@ -30,6 +30,7 @@ public:
     void dispose() override { m_host.dispose(); }
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString&) override { co_return std::nullopt; }
     void generatePairingCode() override;
+    void deviceForgotten(const QString& deviceId) override { m_host.deviceForgotten(deviceId); }
     QCoro::Task<std::optional<QString>> toggleScreenShare() override;
     QCoro::Task<std::optional<QString>> setSelectedDisplay(int displayId) override;
 

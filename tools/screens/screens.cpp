@@ -101,6 +101,7 @@ const Screen kScreens[] = {
     {"catalog-controls", "MacShellFace.qml", 1280, 800, fixtures::designer, "catalogControls"},
     {"catalog-obs", "MacShellFace.qml", 1280, 800, fixtures::designer, "catalogObs"},
     {"page-menu", "MacShellFace.qml", 1280, 800, fixtures::designer, "pageMenu"},
+    {"device-menu", "MacShellFace.qml", 1280, 800, fixtures::designer, "deviceMenu"},
     {"rename-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "renameDialog"},
     {"about-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "aboutDialog"},
     {"help-dialog", "MacShellFace.qml", 1280, 800, fixtures::designer, "helpDialog"},

@@ -286,6 +286,21 @@ Item {
             return sheet
         }
 
+        // The sheet slides in every time, and while the link is coming back its button stops that.
+        function test_menuOpensAgainAndStopsReconnecting() {
+            const home = startShell(false)
+            let sheet = openMenu(home)
+            sheet.close()
+            tryCompare(sheet, "visible", false)
+            fixture.showConnectionState("reconnecting")
+            sheet = openMenu(home)
+            tryCompare(sheet, "y", sheet.parent.height - sheet.height)
+            compare(findChild(sheet.contentItem, "statusText").text, "Reconnecting\u2026")
+            const button = findChild(sheet.contentItem, "linkButton")
+            tap(button)
+            tryCompare(fixture.store, "connectionState", "notPaired")
+        }
+
         // Menu → Edit Deck → + Add Tile → pick "Open URL" → type the address → Save: the tile is in
         // the phone's deck and in the companion's stored document.
         function test_addTileReachesCompanion() {

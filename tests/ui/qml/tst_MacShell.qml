@@ -20,6 +20,11 @@ Item {
         }
     }
 
+    Component {
+        id: deviceListComponent
+        DeviceListModel { store: fixture.store }
+    }
+
     TestCase {
         id: test
         name: "MacShell"
@@ -141,6 +146,21 @@ Item {
                 tryCompare(pageEntry(shell, 0), "isActive", true)
             }
             menu.close()
+        }
+
+        // A secondary click on the phone card offers to forget the phone it shows.
+        function test_forgetThePhoneFromTheCard() {
+            const shell = makeShell([deck("d1", "One")])
+            const devices = createTemporaryObject(deviceListComponent, scene)
+            compare(devices.count, 1)
+            const card = shell.sidebar.devicesCard
+            mouseClick(card, card.width / 2, card.height / 2, Qt.RightButton)
+            const menu = shell.sidebar.deviceMenu
+            tryCompare(menu, "opened", true)
+            compare(shell.sidebar.pairingDialog.opened, false)
+            mouseClick(menuItem(menu, "menuForget"))
+            compare(devices.count, 0)
+            tryCompare(menu, "opened", false)
         }
 
         function test_renameToEmptyGivesUntitled() {

@@ -19,6 +19,10 @@ Item {
         PairingDialogContent { store: fixture.store }
     }
     Component {
+        id: deviceListComponent
+        DeviceListModel { store: fixture.store }
+    }
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -185,6 +189,24 @@ Item {
             verify(!part(dialog, "newCodeButton").visible)
             fixture.setCodeExpiringIn(60000)
             verify(part(dialog, "newCodeButton").visible)
+        }
+
+        function test_forgetThisPhone() {
+            fixture.setDevices([{ name: "Pixel", model: "Pixel 8", os: "14" }, { name: "Tablet" }])
+            fixture.setCodeExpiringIn(60000)
+            const devices = createTemporaryObject(deviceListComponent, scene)
+            const dialog = open("dialog")
+            const closes = createTemporaryObject(spyComponent, scene, { target: dialog, signalName: "closeRequested" })
+            const list = part(dialog, "pairedPhones")
+            verify(list.visible)
+            waitForItemPolished(list)  // the rows are laid out before they are clicked
+            mouseClick(part(dialog, "forget_Pixel"))
+            compare(devices.count, 1)
+            compare(devices.firstName, "Tablet")
+            mouseClick(part(dialog, "forget_Tablet"))
+            compare(devices.count, 0)
+            verify(!list.visible)
+            compare(closes.count, 0)  // forgetting is no reason to close
         }
 
         function test_welcomeSaysPairedOnceAPhoneIsThere() {

@@ -28,6 +28,9 @@ Item {
             sidebar.pageMenu.openFor(entry, entry.deckId, entry.name, entry.targetApp, 120, 30)
             break
         }
+        case "deviceMenu":
+            sidebar.deviceMenu.openFor(sidebar.devicesCard, "dev_pixel", "Pixel", 120, 40)
+            break
         case "renameDialog": sidebar.renameDialog.openFor("deck_dev", "Developer"); break
         case "aboutDialog": sidebar.aboutDialog.open(); break
         case "helpDialog": sidebar.helpDialog.open(); break
