@@ -61,7 +61,7 @@ struct Computer {
         }
 
         MacServer::Callbacks callbacks;
-        callbacks.onPair = [](const QString&, const QJsonObject&) {
+        callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
             return MacServer::PairOutcome{true, std::nullopt};
         };
         callbacks.onRun = [this](const QJsonObject& tile) { return run(tile); };
