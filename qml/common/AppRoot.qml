@@ -38,11 +38,18 @@ ApplicationWindow {
 
         readonly property string file: !root.store.ready ? "LoadingFace.qml"
                                                          : (root.store.isMac ? "MacShell.qml" : "PhoneShell.qml")
-        readonly property var properties: !root.store.ready ? {}
-                                          : (root.store.isMac ? { store: root.store }
-                                                              : { store: root.store, device: root.device })
 
-        onFileChanged: setSource(file, properties)
-        Component.onCompleted: setSource(file, properties)
+        // The shell's properties are read when it loads: a separate binding could still hold the
+        // previous file's when the file changes.
+        function _load() {
+            if (file === "MacShell.qml")
+                setSource(file, { store: root.store })
+            else if (file === "PhoneShell.qml")
+                setSource(file, { store: root.store, device: root.device })
+            else
+                setSource(file)
+        }
+        onFileChanged: _load()
+        Component.onCompleted: _load()
     }
 }
