@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
 
     testing::FakeMacServer computer;
     computer.syncFrame = deckSyncFrame();
+    computer.answerPings = true;  // the phone keeps an idle link alive with them
 
     PlatformServices platform;
     platform.prefs = std::make_unique<platform::FakePrefsStore>();

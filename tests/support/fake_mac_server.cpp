@@ -74,6 +74,8 @@ void FakeMacServer::onText(QWebSocket* socket, const QString& frame) {
             net::Msg::pairResult(ok, ok ? std::nullopt : std::optional<QString>(refusal), name, macAddress)));
     } else if (type == u"requestSync"_s && syncFrame) {
         socket->sendTextMessage(*syncFrame);
+    } else if (type == u"ping"_s && answerPings) {
+        socket->sendTextMessage(net::Msg::encode(net::Msg::pong()));
     } else if (type == u"run"_s && answerRuns) {
         const QJsonObject tile = message.value("tile"_L1).toObject();
         socket->sendTextMessage(net::Msg::result(message.value("requestId"_L1).toString(),

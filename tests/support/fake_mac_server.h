@@ -39,6 +39,8 @@ public:
         QStringLiteral("{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"\"}");
     // Answer every "run" at once with "success" and "Ran <label>".
     bool answerRuns = false;
+    // Answer every "ping" with "pong", as the companion does.
+    bool answerPings = false;
 
     // Every text frame received, in order, and the messages among them.
     QStringList frames;
