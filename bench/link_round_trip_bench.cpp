@@ -31,6 +31,9 @@
 #include "net/msg.h"
 #include "net/phone_client.h"
 
+#include "bench_stats.h"
+#include "tile_runs.h"
+
 using namespace corvanta;
 using namespace corvanta::net;
 using namespace Qt::StringLiterals;
@@ -87,25 +90,6 @@ Samples pingPong(QWebSocket& socket, int n, const std::function<QString(int)>& f
     loop.exec();
     QObject::disconnect(connection);
     return samples;
-}
-
-QCoro::Task<Samples> clientRuns(PhoneClient* client, QCborMap tile, int n) {
-    Samples samples;
-    samples.reserve(n);
-    QElapsedTimer timer;
-    for (int i = 0; i < n; ++i) {
-        timer.start();
-        const RunOutcome outcome = co_await client->runTile(tile);
-        samples.push_back(timer.nsecsElapsed());
-        if (outcome.status != u"success"_s) qFatal("run failed: %s", qPrintable(outcome.message));
-    }
-    co_return samples;
-}
-
-qint64 percentile(Samples samples, double p) {
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<size_t>(p * double(samples.size() - 1) + 0.5);
-    return samples[std::min(index, samples.size() - 1)];
 }
 
 }  // namespace
@@ -170,8 +154,9 @@ int main(int argc, char** argv) {
                     {}});
     rows.push_back(
         {"plain client -> MacServer", [&] { return pingPong(rawClient, batch, rawFrame, isResult); }, {}});
-    rows.push_back(
-        {"PhoneClient -> MacServer", [&] { return QCoro::waitFor(clientRuns(&client, tile, batch)); }, {}});
+    rows.push_back({"PhoneClient -> MacServer",
+                    [&] { return QCoro::waitFor(timedTileRuns(&client, tile, batch)); },
+                    {}});
 
     if (argc > 3) {
         const size_t only = size_t(std::clamp(atoi(argv[3]), 0, int(rows.size()) - 1));

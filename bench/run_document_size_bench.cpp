@@ -27,6 +27,9 @@
 #include "platform/common/ini_prefs_store.h"
 #include "platform/linux/sodium_secret_protector.h"
 
+#include "bench_stats.h"
+#include "tile_runs.h"
+
 using namespace corvanta;
 using namespace corvanta::net;
 using namespace Qt::StringLiterals;
@@ -90,25 +93,6 @@ struct Computer {
     }
 };
 
-QCoro::Task<Samples> runs(PhoneClient* client, QCborMap tile, int n) {
-    Samples samples;
-    samples.reserve(n);
-    QElapsedTimer timer;
-    for (int i = 0; i < n; ++i) {
-        timer.start();
-        const RunOutcome outcome = co_await client->runTile(tile);
-        samples.push_back(timer.nsecsElapsed());
-        if (outcome.status != u"success"_s) qFatal("run failed: %s", qPrintable(outcome.message));
-    }
-    co_return samples;
-}
-
-qint64 percentile(Samples samples, double p) {
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<size_t>(p * double(samples.size() - 1) + 0.5);
-    return samples[std::min(index, samples.size() - 1)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,11 +106,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::pair<Computer*, Samples>> rows = {{&empty, {}}, {&large, {}}};
     for (auto& [computer, samples] : rows)
-        QCoro::waitFor(runs(computer->client.get(), tile, batch));  // warm-up
+        QCoro::waitFor(timedTileRuns(computer->client.get(), tile, batch));  // warm-up
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < rows.size(); ++i) {
             auto& [computer, samples] = rows[(i + size_t(round)) % rows.size()];
-            const Samples batchSamples = QCoro::waitFor(runs(computer->client.get(), tile, batch));
+            const Samples batchSamples = QCoro::waitFor(timedTileRuns(computer->client.get(), tile, batch));
             samples.insert(samples.end(), batchSamples.begin(), batchSamples.end());
         }
     }
