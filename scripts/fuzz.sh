@@ -14,6 +14,8 @@
 #   CORVANTA_FUZZER=stream_request scripts/fuzz.sh     # the screen stream's request head
 #   CORVANTA_FUZZER=phone_messages scripts/fuzz.sh     # computer→phone messages into the phone's store
 #   CORVANTA_FUZZER=pairing_link scripts/fuzz.sh       # the phone's reader of scanned pairing links
+#   CORVANTA_FUZZER=secure_handshake scripts/fuzz.sh   # both ends of the secure link's handshake
+#   CORVANTA_FUZZER=secure_frames scripts/fuzz.sh      # the secure link's message reader and data frames
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANTA_FUZZ_DIR:-$root/build-fuzz}"
@@ -22,7 +24,8 @@ shift || true
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DCORVANTA_BUILD_FUZZ=ON \
-  -DCORVANTA_BUILD_APPS=OFF -DCORVANTA_BUILD_TESTS=OFF -DCORVANTA_BUILD_BENCH=OFF >/dev/null
+  -DCORVANTA_BUILD_APPS=OFF -DCORVANTA_BUILD_TESTS=OFF -DCORVANTA_BUILD_BENCH=OFF \
+  -DCORVANTA_PRECOMPILED_HEADERS=OFF >/dev/null
 name="${CORVANTA_FUZZER:-stored_document}"
 cmake --build "$build" --parallel "$(nproc)" --target "${name}_fuzzer"
 

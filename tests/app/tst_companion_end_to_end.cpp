@@ -10,6 +10,7 @@
 #include "support/companion_fixture.h"
 #include "support/remote_stream_client.h"
 #include "support/ws_peer.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCompanionEndToEnd)
+CORVANTA_TEST_GUILESS_MAIN(TstCompanionEndToEnd)
 #include "tst_companion_end_to_end.moc"

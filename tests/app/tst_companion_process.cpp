@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <optional>
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCompanionProcess)
+CORVANTA_TEST_GUILESS_MAIN(TestCompanionProcess)
 #include "tst_companion_process.moc"

@@ -13,6 +13,7 @@
 #include "platform/fake/fake_secret_protector.h"
 #include "platform/fake/recording_device.h"
 #include "platform_services.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCorvantaApp)
+CORVANTA_TEST_MAIN(TestCorvantaApp)
 #include "tst_corvanta_app.moc"

@@ -20,6 +20,7 @@
 #include "support/phone_store_fixture.h"
 #include "support/remote_stream_client.h"
 #include "support/x11_session.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLinuxCompanionEndToEnd)
+CORVANTA_TEST_GUILESS_MAIN(TstLinuxCompanionEndToEnd)
 #include "tst_linux_companion_end_to_end.moc"

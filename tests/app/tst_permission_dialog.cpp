@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "permission_dialog_asker.h"
+#include "support/test_registry.h"
 
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
 
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPermissionDialog)
+CORVANTA_TEST_MAIN(TestPermissionDialog)
 #include "tst_permission_dialog.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "single_instance.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using corvanta::SingleInstance;
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+CORVANTA_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_single_instance.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/action_catalog.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionCatalog)
+CORVANTA_TEST_GUILESS_MAIN(TestActionCatalog)
 #include "tst_action_catalog.moc"

@@ -4,6 +4,7 @@
 
 #include "core/action_catalog.h"
 #include "core/action_config.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionConfig)
+CORVANTA_TEST_GUILESS_MAIN(TestActionConfig)
 #include "tst_action_config.moc"

@@ -10,6 +10,7 @@
 #include "core/stored_document.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -546,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppStore)
+CORVANTA_TEST_GUILESS_MAIN(TestAppStore)
 #include "tst_app_store.moc"

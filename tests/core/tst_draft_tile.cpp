@@ -2,6 +2,7 @@
 
 #include "core/action_catalog.h"
 #include "core/draft_tile.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDraftTile)
+CORVANTA_TEST_GUILESS_MAIN(TestDraftTile)
 #include "tst_draft_tile.moc"

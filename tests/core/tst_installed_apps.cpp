@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "core/installed_apps.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -183,5 +184,5 @@ private:
     QString m_user;
 };
 
-QTEST_GUILESS_MAIN(TestInstalledApps)
+CORVANTA_TEST_GUILESS_MAIN(TestInstalledApps)
 #include "tst_installed_apps.moc"

@@ -12,6 +12,7 @@
 #include "core/json_text.h"
 #include "core/record_error.h"
 #include "core/settings.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -269,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecords)
+CORVANTA_TEST_GUILESS_MAIN(TestRecords)
 #include "tst_records.moc"

@@ -5,6 +5,7 @@
 #include "executor_fixture.h"
 #include "expected_scripts.h"
 #include "platform/common/qprocess_runner.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -507,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActionExecutor)
+CORVANTA_TEST_GUILESS_MAIN(TestActionExecutor)
 #include "tst_action_executor.moc"

@@ -6,6 +6,7 @@
 #include "exec/app_icon.h"
 #include "executor_fixture.h"
 #include "expected_scripts.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(corvanta::platform::ProcessResult)
 
@@ -138,5 +139,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppIcon)
+CORVANTA_TEST_GUILESS_MAIN(TestAppIcon)
 #include "tst_app_icon.moc"

@@ -2,6 +2,7 @@
 
 #include "exec/cmd_quoting.h"
 #include "exec/powershell.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::exec;
 using namespace Qt::StringLiterals;
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommandText)
+CORVANTA_TEST_GUILESS_MAIN(TestCommandText)
 #include "tst_command_text.moc"

@@ -15,6 +15,7 @@
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "support/counting_services.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(corvanta::exec::MacEnv)
 Q_DECLARE_METATYPE(corvanta::platform::ProcessResult)
@@ -449,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestForegroundWatcher)
+CORVANTA_TEST_GUILESS_MAIN(TestForegroundWatcher)
 #include "tst_foreground_watcher.moc"

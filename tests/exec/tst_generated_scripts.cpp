@@ -12,6 +12,7 @@
 #include "powershell_grammar.h"
 #include "remote/capture_scripts.h"
 #include "remote/input_script.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGeneratedScripts)
+CORVANTA_TEST_GUILESS_MAIN(TestGeneratedScripts)
 #include "tst_generated_scripts.moc"

@@ -2,6 +2,7 @@
 
 #include "executor_fixture.h"
 #include "expected_scripts.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHotkeysSystemCommands)
+CORVANTA_TEST_GUILESS_MAIN(TestHotkeysSystemCommands)
 #include "tst_hotkeys_system_commands.moc"

@@ -5,6 +5,7 @@
 #include "exec/http_exchange.h"
 #include "executor_fixture.h"
 #include "support/local_http_server.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -397,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpActions)
+CORVANTA_TEST_GUILESS_MAIN(TestHttpActions)
 #include "tst_http_actions.moc"

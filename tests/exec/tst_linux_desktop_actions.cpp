@@ -6,6 +6,7 @@
 
 #include "exec/linux/linux_desktop_actions.h"
 #include "executor_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLinuxDesktopActions)
+CORVANTA_TEST_GUILESS_MAIN(TstLinuxDesktopActions)
 #include "tst_linux_desktop_actions.moc"

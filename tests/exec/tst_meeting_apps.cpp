@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "executor_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeetingApps)
+CORVANTA_TEST_GUILESS_MAIN(TestMeetingApps)
 #include "tst_meeting_apps.moc"

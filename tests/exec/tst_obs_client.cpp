@@ -4,6 +4,7 @@
 #include "exec/obs_client.h"
 #include "executor_fixture.h"
 #include "fake_obs_server.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestObsClient)
+CORVANTA_TEST_GUILESS_MAIN(TestObsClient)
 #include "tst_obs_client.moc"

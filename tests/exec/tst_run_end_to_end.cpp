@@ -13,6 +13,7 @@
 #include "net/msg.h"
 #include "support/local_http_server.h"
 #include "support/mac_host_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunEndToEnd)
+CORVANTA_TEST_GUILESS_MAIN(TestRunEndToEnd)
 #include "tst_run_end_to_end.moc"

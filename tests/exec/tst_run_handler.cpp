@@ -15,6 +15,7 @@
 #include "platform/fake/fake_secret_protector.h"
 #include "support/counting_services.h"
 #include "support/local_http_server.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
@@ -348,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunHandler)
+CORVANTA_TEST_GUILESS_MAIN(TestRunHandler)
 #include "tst_run_handler.moc"

@@ -4,6 +4,7 @@
 #include <QUdpSocket>
 
 #include "net/discovery_advertiser.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::net;
 using namespace Qt::StringLiterals;
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiscoveryAdvertiser)
+CORVANTA_TEST_GUILESS_MAIN(TestDiscoveryAdvertiser)
 #include "tst_discovery_advertiser.moc"

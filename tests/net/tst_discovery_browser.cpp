@@ -2,6 +2,7 @@
 #include <QUdpSocket>
 
 #include "net/discovery_browser.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDiscoveryBrowser)
+CORVANTA_TEST_GUILESS_MAIN(TestDiscoveryBrowser)
 #include "tst_discovery_browser.moc"

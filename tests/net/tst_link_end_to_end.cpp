@@ -7,6 +7,7 @@
 #include "net/msg.h"
 #include "support/mac_host_fixture.h"
 #include "support/phone_store_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkEndToEnd)
+CORVANTA_TEST_GUILESS_MAIN(TestLinkEndToEnd)
 #include "tst_link_end_to_end.moc"

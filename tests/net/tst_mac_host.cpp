@@ -8,6 +8,7 @@
 #include "core/app_store.h"
 #include "net/msg.h"
 #include "support/mac_host_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMacHost)
+CORVANTA_TEST_GUILESS_MAIN(TestMacHost)
 #include "tst_mac_host.moc"

@@ -12,6 +12,7 @@
 #include "net/http_head.h"
 #include "net/mac_server.h"
 #include "support/ws_peer.h"
+#include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -632,5 +633,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMacServer)
+CORVANTA_TEST_GUILESS_MAIN(TestMacServer)
 #include "tst_mac_server.moc"

@@ -9,6 +9,7 @@
 #include "core/app_store.h"
 #include "core/stored_document.h"
 #include "support/mac_host_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -277,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPairing)
+CORVANTA_TEST_GUILESS_MAIN(TestPairing)
 #include "tst_pairing.moc"

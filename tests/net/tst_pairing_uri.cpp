@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "net/pairing_uri.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::net;
 using namespace Qt::StringLiterals;
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPairingUri)
+CORVANTA_TEST_GUILESS_MAIN(TestPairingUri)
 #include "tst_pairing_uri.moc"

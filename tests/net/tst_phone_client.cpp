@@ -6,6 +6,7 @@
 #include "net/msg.h"
 #include "net/phone_client.h"
 #include "support/fake_mac_server.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -418,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPhoneClient)
+CORVANTA_TEST_GUILESS_MAIN(TestPhoneClient)
 #include "tst_phone_client.moc"

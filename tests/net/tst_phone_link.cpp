@@ -10,6 +10,7 @@
 #include "net/pending_reply.h"
 #include "support/fake_mac_server.h"
 #include "support/phone_store_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -503,5 +504,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPhoneLink)
+CORVANTA_TEST_GUILESS_MAIN(TestPhoneLink)
 #include "tst_phone_link.moc"

@@ -2,6 +2,7 @@
 
 #include "net/message_reader.h"
 #include "net/msg.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProtocol)
+CORVANTA_TEST_GUILESS_MAIN(TestProtocol)
 #include "tst_protocol.moc"

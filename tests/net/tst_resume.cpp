@@ -10,6 +10,7 @@
 #include "support/fake_mac_server.h"
 #include "support/mac_host_fixture.h"
 #include "support/phone_store_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -330,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestResume)
+CORVANTA_TEST_GUILESS_MAIN(TestResume)
 #include "tst_resume.moc"

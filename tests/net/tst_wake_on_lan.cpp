@@ -3,6 +3,7 @@
 #include <QUdpSocket>
 
 #include "net/wake_on_lan.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::net;
 using namespace Qt::StringLiterals;
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWakeOnLan)
+CORVANTA_TEST_GUILESS_MAIN(TestWakeOnLan)
 #include "tst_wake_on_lan.moc"

@@ -16,6 +16,7 @@
 #include <QWebSocket>
 
 #include "support/companion_fixture.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstStreamInBrowser)
+CORVANTA_TEST_GUILESS_MAIN(TstStreamInBrowser)
 #include "tst_stream_in_browser.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/linux/desktop_entry.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::platform;
 
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDesktopEntry)
+CORVANTA_TEST_GUILESS_MAIN(TstDesktopEntry)
 #include "tst_desktop_entry.moc"

@@ -13,6 +13,7 @@
 
 #include "platform/common/ini_prefs_store.h"
 #include "write_faults.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using corvanta::platform::IniPrefsStore;
@@ -278,5 +279,5 @@ void TestIniPrefsStore::defaultFileInConfigFolder() {
                  u"/Corvanta/corvanta.ini"_s);
 }
 
-QTEST_GUILESS_MAIN(TestIniPrefsStore)
+CORVANTA_TEST_GUILESS_MAIN(TestIniPrefsStore)
 #include "tst_ini_prefs_store.moc"

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "platform/linux/proc_live_values.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::platform;
 
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstProcLiveValues)
+CORVANTA_TEST_GUILESS_MAIN(TstProcLiveValues)
 #include "tst_proc_live_values.moc"

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "platform/common/qprocess_runner.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::platform;
 using namespace Qt::StringLiterals;
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQProcessRunner)
+CORVANTA_TEST_GUILESS_MAIN(TestQProcessRunner)
 #include "tst_qprocess_runner.moc"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/x11_session.h"
+#include "support/test_registry.h"
 
 namespace {
 
@@ -96,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstScreenCaptureProcess)
+CORVANTA_TEST_GUILESS_MAIN(TstScreenCaptureProcess)
 #include "tst_screen_capture_process.moc"

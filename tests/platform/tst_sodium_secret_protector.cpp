@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/linux/sodium_secret_protector.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using corvanta::platform::SodiumSecretProtector;
@@ -190,5 +191,5 @@ void TestSodiumSecretProtector::defaultKeyFileInConfigFolder() {
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Corvanta/secret.key"_s);
 }
 
-QTEST_GUILESS_MAIN(TestSodiumSecretProtector)
+CORVANTA_TEST_GUILESS_MAIN(TestSodiumSecretProtector)
 #include "tst_sodium_secret_protector.moc"

@@ -9,6 +9,7 @@
 #include "platform/linux/x11_desktop_input.h"
 #include "platform/linux/xtest_keyboard.h"
 #include "support/x11_session.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::platform;
 
@@ -233,5 +234,5 @@ private:
     std::unique_ptr<X11Session> m_session;
 };
 
-QTEST_GUILESS_MAIN(TstX11Desktop)
+CORVANTA_TEST_GUILESS_MAIN(TstX11Desktop)
 #include "tst_x11_desktop.moc"

@@ -8,6 +8,7 @@
 
 #include "platform/linux/xdg_auto_start.h"
 #include "write_faults.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using corvanta::platform::XdgAutoStart;
@@ -146,5 +147,5 @@ void TestXdgAutoStart::defaultFolder() {
                                         u"/autostart/Corvanta.desktop"_s);
 }
 
-QTEST_GUILESS_MAIN(TestXdgAutoStart)
+CORVANTA_TEST_GUILESS_MAIN(TestXdgAutoStart)
 #include "tst_xdg_auto_start.moc"

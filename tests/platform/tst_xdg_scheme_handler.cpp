@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "platform/linux/xdg_scheme_handler.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using corvanta::platform::XdgSchemeHandler;
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXdgSchemeHandler)
+CORVANTA_TEST_GUILESS_MAIN(TestXdgSchemeHandler)
 #include "tst_xdg_scheme_handler.moc"

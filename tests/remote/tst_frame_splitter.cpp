@@ -2,6 +2,7 @@
 #include <QtEndian>
 
 #include "remote/frame_splitter.h"
+#include "support/test_registry.h"
 
 using corvanta::remote::FrameSplitter;
 using namespace Qt::StringLiterals;
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFrameSplitter)
+CORVANTA_TEST_GUILESS_MAIN(TstFrameSplitter)
 #include "tst_frame_splitter.moc"

@@ -5,6 +5,7 @@
 
 #include "input_fixture.h"
 #include "remote/input_process.h"
+#include "support/test_registry.h"
 
 using namespace corvanta::remote;
 using namespace Qt::StringLiterals;
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInputProcess)
+CORVANTA_TEST_GUILESS_MAIN(TestInputProcess)
 #include "tst_input_process.moc"

@@ -3,6 +3,7 @@
 #include "remote/mjpeg_body_reader.h"
 #include "remote/mjpeg_stream_server.h"
 #include "support/remote_stream_client.h"
+#include "support/test_registry.h"
 
 using corvanta::remote::MjpegBodyReader;
 using corvanta::remote::MjpegStreamServer;
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMjpegBodyReader)
+CORVANTA_TEST_GUILESS_MAIN(TstMjpegBodyReader)
 #include "tst_mjpeg_body_reader.moc"

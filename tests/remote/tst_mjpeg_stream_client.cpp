@@ -4,6 +4,7 @@
 
 #include "remote/mjpeg_stream_client.h"
 #include "remote/mjpeg_stream_server.h"
+#include "support/test_registry.h"
 
 using corvanta::remote::MjpegStreamClient;
 using corvanta::remote::MjpegStreamServer;
@@ -70,5 +71,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMjpegStreamClient)
+CORVANTA_TEST_GUILESS_MAIN(TstMjpegStreamClient)
 #include "tst_mjpeg_stream_client.moc"

@@ -6,6 +6,7 @@
 #include "remote/mjpeg_stream_server.h"
 #include "remote/stream_viewer.h"
 #include "support/remote_stream_client.h"
+#include "support/test_registry.h"
 
 using corvanta::remote::MjpegStreamServer;
 using corvanta::remote::StreamViewer;
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMjpegStreamServer)
+CORVANTA_TEST_GUILESS_MAIN(TstMjpegStreamServer)
 #include "tst_mjpeg_stream_server.moc"

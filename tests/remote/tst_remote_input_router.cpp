@@ -11,6 +11,7 @@
 #include "remote/input_process.h"
 #include "remote/remote_input_router.h"
 #include "remote/trackpad_handler.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -180,5 +181,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRemoteInputRouter)
+CORVANTA_TEST_GUILESS_MAIN(TestRemoteInputRouter)
 #include "tst_remote_input_router.moc"

@@ -9,6 +9,7 @@
 #include "remote/capture_scripts.h"
 #include "remote/screen_capture_service.h"
 #include "support/remote_stream_client.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using remote::CaptureInfo;
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstScreenCaptureService)
+CORVANTA_TEST_GUILESS_MAIN(TstScreenCaptureService)
 #include "tst_screen_capture_service.moc"

@@ -11,6 +11,7 @@
 #include "remote/screen_capture_service.h"
 #include "remote/screen_share.h"
 #include "support/remote_stream_client.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstScreenShare)
+CORVANTA_TEST_GUILESS_MAIN(TstScreenShare)
 #include "tst_screen_share.moc"

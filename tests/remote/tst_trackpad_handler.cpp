@@ -7,6 +7,7 @@
 #include "platform/fake/recording_input_injector.h"
 #include "platform/fake/recording_key_simulator.h"
 #include "remote/trackpad_handler.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -260,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrackpadHandler)
+CORVANTA_TEST_GUILESS_MAIN(TestTrackpadHandler)
 #include "tst_trackpad_handler.moc"

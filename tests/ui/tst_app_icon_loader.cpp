@@ -4,6 +4,7 @@
 #include "app_icon_loader.h"
 #include "image_cache.h"
 #include "store_fixture.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -118,5 +119,5 @@ private:
     std::unique_ptr<StoreFixture> m_fixture;
 };
 
-QTEST_MAIN(TestAppIconLoader)
+CORVANTA_TEST_MAIN(TestAppIconLoader)
 #include "tst_app_icon_loader.moc"

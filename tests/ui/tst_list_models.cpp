@@ -11,6 +11,7 @@
 #include "ui/deck_list_model.h"
 #include "ui/keyed_list_model.h"
 #include "ui/tile_list_model.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -418,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestListModels)
+CORVANTA_TEST_MAIN(TestListModels)
 #include "tst_list_models.moc"

@@ -7,6 +7,7 @@
 #include "pattern_painter.h"
 #include "scanner_overlay_painter.h"
 #include "tile_look.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -402,5 +403,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLook)
+CORVANTA_TEST_MAIN(TestLook)
 #include "tst_look.moc"

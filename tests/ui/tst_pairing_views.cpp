@@ -8,6 +8,7 @@
 #include "pairing_code_view.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPairingViews)
+CORVANTA_TEST_MAIN(TestPairingViews)
 #include "tst_pairing_views.moc"

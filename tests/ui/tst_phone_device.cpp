@@ -6,6 +6,7 @@
 #include "platform/fake/recording_device.h"
 #include "ui/home_gestures.h"
 #include "ui/phone_device.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -162,7 +163,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
+CORVANTA_TEST_RUNNER(runPhoneDeviceTests) {
     QGuiApplication app(argc, argv);
     TestPhoneDevice device;
     TestHomeGestures gestures;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "qr_code_item.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQrCode)
+CORVANTA_TEST_MAIN(TestQrCode)
 #include "tst_qr_code.moc"

@@ -13,6 +13,7 @@
 #include "qr_decoder.h"
 #include "qr_picture_reader.h"
 #include "qr_test_image.h"
+#include "support/test_registry.h"
 
 using namespace Qt::StringLiterals;
 using namespace corvanta;
@@ -156,5 +157,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQrDecoder)
+CORVANTA_TEST_MAIN(TestQrDecoder)
 #include "tst_qr_decoder.moc"

@@ -6,6 +6,7 @@
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "screen_stream.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstScreenStream)
+CORVANTA_TEST_MAIN(TstScreenStream)
 #include "tst_screen_stream.moc"

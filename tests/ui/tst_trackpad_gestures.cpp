@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "trackpad_gestures.h"
+#include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTrackpadGestures)
+CORVANTA_TEST_GUILESS_MAIN(TstTrackpadGestures)
 #include "tst_trackpad_gestures.moc"

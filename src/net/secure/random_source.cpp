@@ -1,0 +1,20 @@
+#include "net/secure/random_source.h"
+
+#include <sodium.h>
+
+#include <cstdlib>
+
+namespace corvanta::net::secure {
+
+void ensureSodium() {
+    // sodium_init fails only when the system cannot provide randomness at all; nothing in the link
+    // can be made safe then.
+    if (sodium_init() < 0) std::abort();
+}
+
+RandomSource systemRandom() {
+    ensureSodium();
+    return [](std::span<unsigned char> out) { randombytes_buf(out.data(), out.size()); };
+}
+
+}  // namespace corvanta::net::secure
