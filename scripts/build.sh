@@ -7,15 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVANTA_BUILD_DIR:-$root/build}"
-# A compiler cache, where the machine has one, makes rebuilds of unchanged sources nearly free.
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  # Paths inside the checkout count as relative, so another clone of the project hits the same cache.
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-  # Files compiled with a precompiled header are cached too; these are the settings ccache asks for.
-  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-fi
+source "$root/scripts/compiler-cache.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-Develop}" "${launcher[@]}" "$@" >/dev/null
 read -r -a targets <<< "${CORVANTA_BUILD_TARGETS:-all}"
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"

@@ -8,6 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${CORVANTA_BUILD_DIR:-$root/build}/src/app/corvanta"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting the companion under a virtual X display (xvfb-run)."
-  exec xvfb-run -a -s "-screen 0 1280x900x24" "$app" "$@"
+  echo "Its window cannot be seen here, so the pairing code and QR code show in this terminal."
+  exec xvfb-run -a -s "-screen 0 1280x900x24" "$app" --pair-in-terminal "$@"
 fi
 exec "$app" "$@"

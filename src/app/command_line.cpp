@@ -12,10 +12,13 @@ namespace {
 void printHelp(bool isMac) {
     if (isMac) {
         std::printf(
-            "Usage: corvanta [--help] [--version]\n"
+            "Usage: corvanta [--help] [--version] [--pair-in-terminal]\n"
             "\n"
             "The Corvanta companion: keeps the decks, pairs phones with a six-digit code, runs the\n"
-            "tiles' actions, streams the screen and sits in the tray.\n");
+            "tiles' actions, streams the screen and sits in the tray.\n"
+            "\n"
+            "  --pair-in-terminal  show the pairing code and its QR code in this terminal as well, for\n"
+            "                      a computer whose screen nobody sees (Enter makes a new code)\n");
     } else {
         std::printf(
             "Usage: corvanta-phone [--help] [--version] [PAIRING-LINK]\n"

@@ -1,5 +1,8 @@
 #include "startup.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include "platform_services.h"
 #include "shutdown_signals.h"
 #include "single_instance.h"
+#include "terminal_pairing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +51,15 @@ std::optional<QString> pairingLinkArgument() {
     if (arguments.isEmpty()) return std::nullopt;
     if (arguments.size() > 1) qWarning().noquote() << u"Only the first argument, a pairing link, is used"_s;
     return arguments.first();
+}
+
+// The companion shows its pairing code in the terminal too when asked to, or when its window cannot
+// be seen at all; and only to a terminal, never into a log or a pipe.
+bool pairsInTerminal() {
+    const bool asked = QCoreApplication::arguments().contains(u"--pair-in-terminal"_s);
+    const QString platform = QGuiApplication::platformName();
+    const bool windowUnseen = platform == u"offscreen"_s || platform == u"minimal"_s;
+    return (asked || windowUnseen) && TerminalPairing::terminalAttached();
 }
 
 }  // namespace
@@ -106,6 +119,8 @@ int runCorvanta(int argc, char** argv, bool isMac) {
     running = &root;
     if (link) root.receivePairingLink(*link);
     root.show();
+    std::unique_ptr<TerminalPairing> terminalPairing;
+    if (isMac && pairsInTerminal()) terminalPairing = std::make_unique<TerminalPairing>(root.store(), stdout);
     // Logging out or Ctrl+C in a terminal takes the same orderly path as the window's close button.
     ShutdownSignals shutdownOnSignal([&root] { root._shutdown(); });
     return QApplication::exec();

@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# installed_package_test.sh <build folder> <version>
-# Makes the package with CPack, checks it with lintian, unpacks it with dpkg -x and starts the
-# installed companion with a fresh home under a virtual display, in a network namespace of its own.
+# installed_package_test.sh <source folder> <version> <folder to work in>
+# Makes the package the way the README tells users to, with scripts/package.sh, from a clean copy
+# of the source tree into a build folder of its own; checks it, unpacks it with dpkg -x and starts
+# the installed companion with a fresh home under a virtual display, in a network namespace of its
+# own. The copy and its Release build stay in <folder to work in> between runs, with the files'
+# times kept, so a later run rebuilds only what changed.
 set -euo pipefail
-build="$1"
+source="$1"
 version="$2"
+check="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; fail "cpack could not make the package"; }
-deb="$(ls "$work"/out/corvanta_*.deb)"
+# The files of the tree as a fresh clone would have them, uncommitted changes included, nothing built.
+rm -rf "$check/source" "$check"/build/corvanta_*.deb
+mkdir -p "$check/source"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+  (cd "$source" && xargs -0 cp -p --parents -t "$check/source" 2>/dev/null || true)
+[ -x "$check/source/scripts/package.sh" ] || fail "could not copy the source tree"
+CORVANTA_PACKAGE_BUILD_DIR="$check/build" "$check/source/scripts/package.sh" >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; fail "scripts/package.sh failed"; }
+cat "$work/package.log"
+deb="$(ls "$check"/source/corvanta_*.deb)"
 echo "package: $(basename "$deb")"
 
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -19,10 +30,7 @@ for needed in libqt6quick6 qml6-module-qtquick-controls fonts-material-design-ic
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 
-if command -v lintian >/dev/null; then
-  lintian --fail-on error --suppress-tags no-manual-page "$deb" | tee "$work/lintian.log" ||
-    fail "lintian reports errors"
-fi
+# scripts/package.sh has checked it with lintian.
 
 root="$work/root"
 dpkg -x "$deb" "$root"

@@ -11,6 +11,7 @@
 #include "ui/deck_list_model.h"
 #include "ui/keyed_list_model.h"
 #include "ui/tile_list_model.h"
+#include "support/computer_store_fixture.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;
@@ -52,15 +53,7 @@ struct ModelSignals {
     QSignalSpy reset, inserted, removed, moved, changed, layout;
 };
 
-struct Fixture {
-    platform::FakePrefsStore prefs;
-    platform::FakeSecretProtector secrets;
-    AppStore store{true, AppStore::Platform{prefs, secrets}};
-
-    Fixture() {
-        if (!QTest::qWaitFor([&] { return store.ready(); })) qFatal("store did not become ready");
-    }
-
+struct Fixture : test::ComputerStoreFixture {
     // Three decks named A, B, C; A holds tiles a0..a(n-1) on positions 0..n-1.
     void threeDecks(int tilesInA = 4) {
         QList<Deck> decks;

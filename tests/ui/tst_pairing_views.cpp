@@ -8,6 +8,7 @@
 #include "pairing_code_view.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "support/computer_store_fixture.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;
@@ -25,15 +26,7 @@ Device device(const QString& id, const QString& name, std::optional<QString> mod
     return d;
 }
 
-// A computer-role store without services, ready.
-struct Store {
-    platform::FakePrefsStore prefs;
-    platform::FakeSecretProtector secrets;
-    AppStore store{true, AppStore::Platform{prefs, secrets}};
-
-    Store() {
-        if (!QTest::qWaitFor([&] { return store.ready(); })) qFatal("store did not become ready");
-    }
+struct Store : test::ComputerStoreFixture {
     void setDevices(const QList<Device>& devices) {
         store.replaceDevices(devices);
         store.changed();

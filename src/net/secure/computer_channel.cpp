@@ -13,21 +13,6 @@ namespace corvanta::net::secure {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void wipe(QByteArray& bytes) {
-    if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size()));
-    bytes.clear();
-}
-
-QByteArray randomBytes(const RandomSource& random, qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    random(std::span(reinterpret_cast<unsigned char*>(bytes.data()), size_t(size)));
-    return bytes;
-}
-
-}  // namespace
-
 struct ComputerChannel::State {
     enum class Stage { awaitingPhone, awaitingPairFinish, established, failed };
 

@@ -11,21 +11,6 @@
 
 namespace corvanta::net::secure {
 
-namespace {
-
-void wipe(QByteArray& bytes) {
-    if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size()));
-    bytes.clear();
-}
-
-QByteArray randomBytes(const RandomSource& random, qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    random(std::span(reinterpret_cast<unsigned char*>(bytes.data()), size_t(size)));
-    return bytes;
-}
-
-}  // namespace
-
 struct PhoneChannel::State {
     enum class Mode { pair, resume };
     enum class Stage { awaitingHello, awaitingPairReply, awaitingResumeReply, established, failed };

@@ -17,4 +17,15 @@ RandomSource systemRandom() {
     return [](std::span<unsigned char> out) { randombytes_buf(out.data(), out.size()); };
 }
 
+QByteArray randomBytes(const RandomSource& random, qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    random(std::span(reinterpret_cast<unsigned char*>(bytes.data()), size_t(size)));
+    return bytes;
+}
+
+void wipe(QByteArray& bytes) {
+    if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
 }  // namespace corvanta::net::secure
