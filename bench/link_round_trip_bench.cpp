@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         return MacServer::PairOutcome{true, std::nullopt};
     };
     callbacks.onRun = [](const QJsonObject& t) { return instantRun(t); };
+    callbacks.plainAllowed = [] { return true; };  // the plain link's own cost is what is measured
     MacServer server(std::nullopt, u"Bench PC"_s, callbacks);
     const std::optional<quint16> port = server.start({0}, QHostAddress::LocalHost);
     if (!port) qFatal("server could not listen");

@@ -20,6 +20,7 @@
 
 #include "bench_wait.h"
 #include "core/app_store.h"
+#include "net/link_identity.h"
 #include "net/mac_host.h"
 #include "net/phone_link.h"
 #include "platform/fake/fake_network_info.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
     const QString code = companion.store->session().pairingCode->code;
     if (!QCoro::waitFor(link->submitPairing(code, u"127.0.0.1"_s, port)).ok) return 1;
     const Device paired = phone.devices().first();
+    const secure::IdentityKey identity = ownIdentity(phone);
+    const QByteArray pinned = *keyFromText(*paired.publicKey);
 
     std::vector<double> resumed;  // ms from listening again to "connected"
     std::vector<double> bare;     // ms for an immediate resume against the same server
@@ -121,8 +124,8 @@ int main(int argc, char** argv) {
         PhoneClient client({});
         QElapsedTimer direct;
         direct.start();
-        const PairOutcome answer = QCoro::waitFor(
-            client.connectAndResume(*paired.pairedAs, *paired.token, kHardwareAddress, u"127.0.0.1"_s, port));
+        const PairOutcome answer =
+            QCoro::waitFor(client.connectAndResumeSecurely(identity, pinned, u"127.0.0.1"_s, port));
         if (!answer.ok) return 5;
         bare.push_back(double(direct.nsecsElapsed()) / 1e6);
         QCoro::waitFor(client.disconnect());

@@ -1,5 +1,5 @@
 // Feeds arbitrary frames from "the computer" to a paired phone: the phone role's store with its real
-// PhoneLink and PhoneClient, connected over loopback to a scripted computer. Every computer→phone
+// PhoneLink and PhoneClient, connected over loopback (and the secure link) to a scripted computer. Every computer→phone
 // message the phone reads (deckSync with its decks and tiles, liveData, forceDeck,
 // screenShareStarted, appIconResult, result, …) goes through the reader and into the store. Each
 // frame is followed by a liveData marker that the store must take in, proving the phone survived
@@ -20,6 +20,7 @@
 #include "core/stored_document.h"
 #include "net/message_reader.h"
 #include "net/phone_link.h"
+#include "net/server_channel.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 
@@ -46,7 +47,9 @@ struct World {
     platform::FakePrefsStore prefs;
     platform::FakeSecretProtector secrets;
     std::unique_ptr<QWebSocketServer> computer;
-    QWebSocket* phoneConnection = nullptr;  // the computer's end
+    secure::IdentityKey identity = secure::IdentityKey::generate();
+    QList<QByteArray> phones;                       // static keys that paired
+    std::unique_ptr<ServerChannel> phoneConnection;  // the computer's end
     std::unique_ptr<AppStore> store;
     PhoneLink* link = nullptr;
     quint64 marker = 0;
@@ -55,12 +58,26 @@ struct World {
 World* world = nullptr;
 
 void acceptPhone() {
-    world->phoneConnection = world->computer->nextPendingConnection();
-    QObject::connect(world->phoneConnection, &QWebSocket::textMessageReceived, [](const QString& text) {
-        if (text.contains(u"\"type\":\"pair\""_s))
-            world->phoneConnection->sendTextMessage(
-                u"{\"type\":\"pairResult\",\"ok\":true,\"macName\":\"Fuzz PC\",\"macAddress\":\"AA-BB-CC-DD-EE-FF\"}"_s);
-    });
+    QWebSocket* socket = world->computer->nextPendingConnection();
+    const QString paired =
+        u"{\"type\":\"pairResult\",\"ok\":true,\"macName\":\"Fuzz PC\",\"macAddress\":\"AA-BB-CC-DD-EE-FF\"}"_s;
+    ServerChannel::Handlers handlers{
+        .onMessage =
+            [paired](const QString& text) {
+                if (text.contains(u"\"type\":\"pair\""_s)) world->phoneConnection->send(paired);
+            },
+        .onEvent =
+            [paired](const secure::ChannelEvent& event) {
+                if (const auto* done = std::get_if<secure::Paired>(&event)) world->phones << done->peerStaticKey;
+                if (std::holds_alternative<secure::Resumed>(event)) world->phoneConnection->send(paired);
+            },
+    };
+    secure::ComputerChannel channel(
+        world->identity, [] { return std::variant<QString, secure::Refusal>(u"123456"_s); },
+        [](const QByteArray& key) { return world->phones.contains(key); });
+    world->phoneConnection = std::make_unique<ServerChannel>(socket, std::move(channel), handlers);
+    world->phoneConnection->limitMessages(64 * 1024 * 1024);
+    world->phoneConnection->greet(QString());
 }
 
 void pair() {
@@ -112,10 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A frame may end the link (the computer's side cannot be told apart from a real one): pair again.
     if (world->store->connectionState() != u"connected"_s) pair();
-    world->phoneConnection->sendTextMessage(frame);
+    world->phoneConnection->send(frame);
     const QString marker = QString::number(++world->marker);
-    world->phoneConnection->sendTextMessage(u"{\"type\":\"liveData\",\"data\":{\"fuzzMarker\":\""_s + marker +
-                                            u"\"}}"_s);
+    world->phoneConnection->send(u"{\"type\":\"liveData\",\"data\":{\"fuzzMarker\":\""_s + marker + u"\"}}"_s);
     if (!waitUntil([&] { return world->store->session().liveData.value(u"fuzzMarker"_s) == marker; }))
         abort();
 

@@ -55,8 +55,9 @@ if ! command -v npm >/dev/null 2>&1; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends nodejs npm
 fi
 
-# The Node packages of the independent protocol peer (tests/peer).
+# The Node packages of the independent protocol peer (tests/peer), exactly as its lock file has them,
+# whenever any of them is missing or at another version.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ ! -d "$root/tests/peer/node_modules/ws" ]; then
-  (cd "$root/tests/peer" && npm install --no-audit --no-fund)
+if ! node "$root/tests/peer/check_packages.mjs"; then
+  (cd "$root/tests/peer" && npm ci --no-audit --no-fund)
 fi

@@ -5,7 +5,7 @@ import Corvanta
 // The body of the "Pair Phone" dialog, for pairing a further phone: the code as digits and as a
 // QR code with its countdown, "New Code" and "Close". Asks to be closed when a phone connects or
 // pairs while it is open, and by its two close buttons. Below the code, the phones already paired,
-// each of which can be forgotten.
+// each of which can be forgotten, and the switch that still lets phones without encryption in.
 Rectangle {
     id: dialog
     objectName: "pairingDialogContent"
@@ -181,6 +181,40 @@ Rectangle {
                     }
                 }
             }
+        }
+        T.Switch {
+            id: plainSwitch
+            objectName: "allowUnencryptedPhones"
+            width: parent.width
+            implicitHeight: Math.max(implicitIndicatorHeight, implicitContentHeight)
+            checked: pairing.allowUnencryptedPhones
+            onToggled: pairing.allowUnencryptedPhones = checked
+            hoverEnabled: true
+            contentItem: Text {
+                rightPadding: plainSwitch.indicator.width + 12
+                text: "Allow phones without encryption"
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: 13
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.WordWrap
+            }
+            indicator: Rectangle {
+                x: plainSwitch.width - width
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 36
+                implicitHeight: 20
+                radius: 10
+                color: plainSwitch.checked ? "#EF4444" : Qt.rgba(1, 1, 1, 0.15)
+                Rectangle {
+                    x: plainSwitch.checked ? parent.width - width - 2 : 2
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: "white"
+                }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
         Row {
             anchors.right: parent.right

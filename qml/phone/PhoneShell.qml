@@ -197,6 +197,7 @@ Item {
         store: shell.store
         onRunFinished: (run, message, status) => shell._finished(run, message, status)
         onResumeRefused: error => shell._toast(error, "#B4231B", "link_off")
+        onComputerUnproven: warning => shell._toast(warning, "#B4231B", "link_off")
         onHasSeenOnboardingChanged: Qt.callLater(shell._redirect)
     }
 

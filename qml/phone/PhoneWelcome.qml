@@ -34,7 +34,7 @@ Item {
             return
         code += d
         if (code.length === 6)
-            _submitCode()
+            _submitCode("")
     }
 
     function _backspace() {
@@ -43,7 +43,8 @@ Item {
         code = code.slice(0, -1)
     }
 
-    function _submitCode() {
+    // fingerprint: the pairing link's, which the computer must have; empty for a typed code.
+    function _submitCode(fingerprint) {
         submitting = true
         const host = manualHost !== "" ? manualHost : pairing.foundMacHost
         if (host === "") {
@@ -52,7 +53,7 @@ Item {
             code = ""
             return
         }
-        _attempt = pairing.submitPairing(code, host, port)
+        _attempt = pairing.submitPairing(code, host, port, fingerprint)
     }
 
     function _leaveCodeEntry() {
@@ -97,7 +98,7 @@ Item {
                 port = reading.port
         }
         code = reading.code
-        _submitCode()
+        _submitCode(reading.fingerprint)
         return "accepted"
     }
 

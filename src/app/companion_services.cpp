@@ -47,7 +47,7 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
           [this] { return m_host.server() && m_host.server()->pairedCount() > 0; },
           [this](const QCborMap& message) { broadcast(message); }),
       m_capture(
-          platform.processes, [this](const QHostAddress& peer) { return hasPairedPeer(peer); },
+          platform.processes, [this](const QHostAddress& peer) { return mayWatchStream(peer); },
           captureOptions(std::move(options.capture), m_desktop)),
       m_screenShare(store, m_capture, [this](const QCborMap& message) { broadcast(message); }),
       m_trackpad(platform.injector, platform.keys, platform.processes),
@@ -97,8 +97,10 @@ void CompanionServices::broadcast(const QCborMap& message) {
     if (m_host.server()) m_host.server()->broadcast(net::Msg::encode(message));
 }
 
-bool CompanionServices::hasPairedPeer(const QHostAddress& peer) const {
-    return m_host.server() && m_host.server()->hasPairedPeer(peer);
+bool CompanionServices::mayWatchStream(const QHostAddress& peer) const {
+    // The stream itself is unencrypted: only an address with a paired plain phone may watch it. A
+    // phone paired over the secure link gets no plain stream.
+    return m_host.server() && m_host.server()->hasPairedPlainPeer(peer);
 }
 
 QCoro::Task<> CompanionServices::start() {

@@ -72,7 +72,8 @@ private:
     net::MacHost::Hooks hooks();
     // Sends to every paired phone; nothing while the server is not up.
     void broadcast(const QCborMap& message);
-    bool hasPairedPeer(const QHostAddress& peer) const;
+    // An address that may watch the screen stream.
+    bool mayWatchStream(const QHostAddress& peer) const;
 
     static QCoro::Task<std::optional<QByteArray>> iconFrom(platform::AppIconLookup* icons, QString appPath);
     static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,

@@ -233,4 +233,9 @@ void AppStore::replaceSettings(const Settings& settings) {
     m_data.settings = settings;
 }
 
+void AppStore::replaceIdentityKey(const QString& key) {
+    m_data.identityKey = key;
+    writeDocument(true);
+}
+
 }  // namespace corvanta

@@ -109,6 +109,9 @@ public:
     void replaceDecks(QList<Deck> decks, const QString& activeDeckId);
     void replaceDevices(QList<Device> devices);
     void replaceSettings(const Settings& settings);
+    // The secure link's identity, made once by the role's services; saved at once, since everything
+    // paired from now on depends on it.
+    void replaceIdentityKey(const QString& key);
 
     // The tail of every change: notify, save, and let the role's services publish the decks.
     void changed();

@@ -25,6 +25,7 @@ Device Device::fromJson(const QJsonObject& json) {
     device.model = json::nullableText(json, "model"_L1);
     device.os = json::nullableText(json, "os"_L1);
     device.macAddress = json::nullableText(json, "macAddress"_L1);
+    device.publicKey = json::nullableText(json, "publicKey"_L1);
     device.tokenHash = json::nullableText(json, "tokenHash"_L1);
     device.pairedAs = json::nullableText(json, "pairedAs"_L1);
     device.token = json::nullableText(json, "token"_L1);
@@ -49,6 +50,7 @@ QCborMap Device::toJson() const {
     const auto insertSet = [&map](const QString& key, const std::optional<QString>& text) {
         if (text) map.insert(key, *text);
     };
+    insertSet(u"publicKey"_s, publicKey);
     insertSet(u"tokenHash"_s, tokenHash);
     insertSet(u"pairedAs"_s, pairedAs);
     insertSet(u"token"_s, token);

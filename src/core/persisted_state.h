@@ -19,6 +19,9 @@ struct PersistedState {
     QList<ActionResult> activity;  // newest first
     Permissions permissions;
     Settings settings;
+    // This program's long-term secret key on the secure link (Base64url; sealed at rest like the
+    // credentials); empty until the role's services make one.
+    QString identityKey;
 
     bool operator==(const PersistedState&) const = default;
 };

@@ -38,6 +38,8 @@ struct SessionState {
     std::optional<QString> localIp;
     std::optional<QString> macAddress;
     int serverPort = 53117;
+    // computer: the fingerprint of its secure-link identity, which the pairing link carries
+    std::optional<QString> fingerprint;
     std::optional<FoundMac> foundMac;      // phone: the last computer heard announcing itself
     bool isScreenSharing = false;          // computer: the stream runs
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream

@@ -19,6 +19,8 @@ Settings Settings::fromJson(const QJsonObject& json) {
     settings.lastSeenVersion = json::optionalText(json, "lastSeenVersion"_L1, defaults.lastSeenVersion);
     settings.giphyApiKey = json::optionalText(json, "giphyApiKey"_L1, defaults.giphyApiKey);
     settings.giphyBaseUrl = json::optionalText(json, "giphyBaseUrl"_L1, defaults.giphyBaseUrl);
+    settings.allowUnencryptedPhones =
+        json::optionalBool(json, "allowUnencryptedPhones"_L1, defaults.allowUnencryptedPhones);
     return settings;
 }
 
@@ -34,6 +36,7 @@ QCborMap Settings::toJson() const {
     map.insert(u"lastSeenVersion"_s, lastSeenVersion);
     map.insert(u"giphyApiKey"_s, giphyApiKey);
     map.insert(u"giphyBaseUrl"_s, giphyBaseUrl);
+    map.insert(u"allowUnencryptedPhones"_s, allowUnencryptedPhones);
     return map;
 }
 

@@ -20,6 +20,8 @@ struct Settings {
     // a credential, sealed at rest) and its base address, a setting so it can point elsewhere.
     QString giphyApiKey;
     QString giphyBaseUrl = QStringLiteral("https://api.giphy.com");
+    // Computer: phones may still pair and resume over the plain, unencrypted protocol.
+    bool allowUnencryptedPhones = false;
 
     static Settings fromJson(const QJsonObject& json);
     QCborMap toJson() const;

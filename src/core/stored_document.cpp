@@ -133,6 +133,9 @@ DocumentRead readStoredDocument(const QString& text, PersistedState& state, Cred
     state.permissions = reader.readPermissions(document);
     state.settings = reader.readSettings(document);
     state.settings.giphyApiKey = credentials.openText(state.settings.giphyApiKey);
+    reader.attempt(u"identityKey"_s, [&] {
+        state.identityKey = credentials.openText(json::optionalText(document, "identityKey"_L1, QString()));
+    });
     return reader.skippedAny() ? DocumentRead::partial : DocumentRead::complete;
 }
 
@@ -167,6 +170,12 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     // A key that cannot be protected is left out, like the tiles' credentials: the rest still saves.
     settings.giphyApiKey = credentials.sealText(settings.giphyApiKey).value_or(QString());
     document.insert(u"settings"_s, settings.toJson());
+    // Written only once there is one; one that cannot be protected is left out like any credential, and
+    // the next start makes a new one (the paired phones must then pair again).
+    if (!state.identityKey.isEmpty()) {
+        if (const std::optional<QString> sealed = credentials.sealText(state.identityKey))
+            document.insert(u"identityKey"_s, *sealed);
+    }
     return toJsonText(document);
 }
 

@@ -22,8 +22,8 @@ enum class DocumentRead { complete, partial };
 DocumentRead readStoredDocument(const QString& text, PersistedState& state, CredentialCodec& credentials);
 
 // The document for `state`, keys in their fixed order, at most kActivityLimit activity entries,
-// credentials sealed. A credential that cannot be sealed is left out rather than written in the
-// clear (the codec counts it).
+// credentials and the identity key sealed. A credential that cannot be sealed is left out rather than written
+// in the clear (the codec counts it).
 QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& credentials);
 
 // Renames what older versions stored under their default names. Returns whether anything changed.

@@ -5,6 +5,7 @@
 
 #include "core/action_config.h"
 #include "core/app_store.h"
+#include "link_identity.h"
 #include "msg.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
@@ -18,6 +19,8 @@ const QString MacHost::kHardwareAddressCommand =
     u"(Get-NetAdapter | Where-Object { $_.Status -eq \"Up\" } | Select-Object -First 1).MacAddress"_s;
 
 const QString MacHost::kNoLongerPaired = u"This phone is no longer paired. Pair again with a new code."_s;
+const QString MacHost::kTooManyAttempts =
+    u"Too many attempts from this phone. Show a new code on the computer, then try again."_s;
 
 namespace {
 
@@ -89,9 +92,25 @@ QCoro::Task<> MacHost::startMacServices() {
     };
     callbacks.onGetAppIcon = [this](const QString& appPath) { return fetchAppIcon(appPath); };
     callbacks.onTileEdit = [this](const TileEdit& edit) { applyTileEdit(edit); };
+    callbacks.plainAllowed = [this] { return m_store.settings().allowUnencryptedPhones; };
+    callbacks.pairingCode = [this](const QHostAddress& peer) { return pairingCodeFor(peer); };
+    callbacks.onGuessSpent = [this](const QHostAddress& peer) { guessSpent(peer); };
+    callbacks.onGuessRight = [this](const QHostAddress& peer) { guessRight(peer); };
+    callbacks.isPairedPhone = [this](const QByteArray& key) { return isPairedPhone(key); };
+    callbacks.onSecurePair = [this](const QByteArray& key, const QString& code, const QJsonObject& device,
+                                    const QHostAddress& peer) {
+        return handleSecurePair(key, code, device, peer);
+    };
+    callbacks.onSecureResume = [this](const QByteArray& key, const QHostAddress&) {
+        return handleSecureResume(key);
+    };
+    const secure::IdentityKey identity = ownIdentity(m_store);
+    session.fingerprint = identity.fingerprint();
+    m_allowedPlain = m_store.settings().allowUnencryptedPhones;
     delete m_server;
     m_server = new MacServer(session.macAddress, m_store.settings().macName, std::move(callbacks),
                              m_options.limits, this);
+    m_server->setIdentity(identity);
 
     if (const std::optional<quint16> port = m_server->start(m_options.ports, m_options.bindAddress)) {
         session.serverPort = *port;
@@ -156,16 +175,19 @@ MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObjec
     int& wrongFromPeer = wrongAttemptsFrom(peer);
     if (wrongFromPeer >= kMaxWrongAttemptsPerAddress) return {false, u"Code didn’t match."_s};
     if (code.trimmed() != session.pairingCode->code) {
-        ++wrongFromPeer;
-        if (++m_wrongAttempts >= kMaxWrongAttempts) {
-            session.pairingCode.reset();
-            m_pairingTimer.stop();
-            m_store.notifyListeners();
-        }
+        countWrongCode(peer);
         return {false, u"Code didn’t match."_s};
     }
 
-    const qint64 now = m_options.clock();
+    Device record = phoneRecord(device, m_options.clock());
+    const QString token = ResumeToken::generate();
+    record.tokenHash = ResumeToken::hashOf(token);
+    MacServer::PairOutcome outcome = recordPhone(std::move(record));
+    outcome.token = token;
+    return outcome;
+}
+
+Device MacHost::phoneRecord(const QJsonObject& device, qint64 now) {
     Device record;
     record.id = uid(u"dev"_s);
     record.name = textField(device, "name"_L1).value_or(u"Phone"_s);
@@ -175,18 +197,87 @@ MacServer::PairOutcome MacHost::handlePair(const QString& code, const QJsonObjec
     record.lastSeenAt = now;
     record.model = textField(device, "model"_L1);
     record.os = textField(device, "os"_L1);
-    const QString token = ResumeToken::generate();
-    record.tokenHash = ResumeToken::hashOf(token);
+    return record;
+}
 
+MacServer::PairOutcome MacHost::recordPhone(Device record) {
+    const QString id = record.id;
+    const QString name = record.name;
     QList<Device> devices = m_store.devices();
     devices.removeIf([&](const Device& d) { return d.name == record.name && d.platform == record.platform; });
-    devices.prepend(record);
+    devices.prepend(std::move(record));
     m_store.replaceDevices(std::move(devices));
 
+    SessionState& session = m_store.session();
     session.pairingCode.reset();  // a code pairs once
     session.connectionState = u"connected"_s;
     m_store.changed();
-    return {true, std::nullopt, record.id, token, record.name};
+    return {true, std::nullopt, id, std::nullopt, name};
+}
+
+void MacHost::countWrongCode(const QHostAddress& peer) {
+    ++wrongAttemptsFrom(peer);
+    if (++m_wrongAttempts >= kMaxWrongAttempts) {
+        m_store.session().pairingCode.reset();
+        m_pairingTimer.stop();
+        m_store.notifyListeners();
+    }
+}
+
+std::variant<QString, secure::Refusal> MacHost::pairingCodeFor(const QHostAddress& peer) {
+    const SessionState& session = m_store.session();
+    if (!session.pairingCode)
+        return secure::Refusal{secure::HandshakeErrorCode::noActiveCode, u"No active code on the PC."_s};
+    if (m_options.clock() > session.pairingCode->expiresAt)
+        return secure::Refusal{secure::HandshakeErrorCode::noActiveCode, u"That code expired."_s};
+    // The same bounds as for plain codes; the lockout lasts until a new code is shown.
+    if (wrongAttemptsFrom(peer) >= kMaxWrongAttemptsPerAddress)
+        return secure::Refusal{secure::HandshakeErrorCode::tooManyAttempts, kTooManyAttempts};
+    return session.pairingCode->code;
+}
+
+void MacHost::guessSpent(const QHostAddress& peer) {
+    countWrongCode(peer);
+}
+
+void MacHost::guessRight(const QHostAddress& peer) {
+    // A new code since the guess started its counts afresh; they never go below none.
+    int& fromPeer = wrongAttemptsFrom(peer);
+    fromPeer = std::max(fromPeer - 1, 0);
+    m_wrongAttempts = std::max(m_wrongAttempts - 1, 0);
+}
+
+bool MacHost::isPairedPhone(const QByteArray& phoneKey) const {
+    const QString key = keyText(phoneKey);
+    const QList<Device>& devices = m_store.devices();
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const Device& device) { return device.trusted && device.publicKey == key; });
+}
+
+MacServer::PairOutcome MacHost::handleSecurePair(const QByteArray& phoneKey, const QString& code,
+                                                 const QJsonObject& device, const QHostAddress&) {
+    // The code was right when the handshake began; another phone may have used it up since.
+    const std::optional<PairingCode>& current = m_store.session().pairingCode;
+    if (!current || current->code != code) return {false, u"No active code on the PC."_s};
+    Device record = phoneRecord(device, m_options.clock());
+    record.publicKey = keyText(phoneKey);
+    return recordPhone(std::move(record));
+}
+
+MacServer::PairOutcome MacHost::handleSecureResume(const QByteArray& phoneKey) {
+    const QString key = keyText(phoneKey);
+    QList<Device> devices = m_store.devices();
+    const auto known = std::find_if(devices.begin(), devices.end(), [&](const Device& device) {
+        return device.trusted && device.publicKey == key;
+    });
+    if (known == devices.end()) return {false, kNoLongerPaired};
+    known->lastSeenAt = m_options.clock();
+    const QString id = known->id;
+    const QString name = known->name;
+    m_store.replaceDevices(std::move(devices));
+    m_store.session().connectionState = u"connected"_s;
+    m_store.changed();
+    return {true, std::nullopt, id, std::nullopt, name};
 }
 
 MacServer::PairOutcome MacHost::handleResume(const QString& deviceId, const QString& token,
@@ -241,7 +332,12 @@ void MacHost::sendDecksTo(MacServer::ConnectionId connection) {
 }
 
 void MacHost::stateChanged() {
-    if (m_disposed || !m_server || m_server->pairedCount() == 0) return;
+    if (m_disposed || !m_server) return;
+    const bool allowPlain = m_store.settings().allowUnencryptedPhones;
+    // Turned off: plain phones already in lose their link now, not at their next pairing.
+    if (m_allowedPlain && !allowPlain) m_server->closePlainConnections();
+    m_allowedPlain = allowPlain;
+    if (m_server->pairedCount() == 0) return;
     m_server->broadcast(deckSyncText());
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/device.h"
 #include "core/ids.h"
 #include "core/role_services.h"
 #include "discovery_advertiser.h"
@@ -96,10 +97,22 @@ public:
     // Lets a phone that paired before in with its device id and token; called for every "resume".
     MacServer::PairOutcome handleResume(const QString& deviceId, const QString& token,
                                         const QHostAddress& peer = {});
+
+    // The secure link. The code a pairing phone must know, or why it cannot try one now.
+    std::variant<QString, secure::Refusal> pairingCodeFor(const QHostAddress& peer);
+    // One answered pairing attempt counts as a wrong code until the phone proves the code right.
+    void guessSpent(const QHostAddress& peer);
+    void guessRight(const QHostAddress& peer);
+    bool isPairedPhone(const QByteArray& phoneKey) const;
+    // Records a phone that proved `code` (still the code on screen) under its static key.
+    MacServer::PairOutcome handleSecurePair(const QByteArray& phoneKey, const QString& code,
+                                            const QJsonObject& device, const QHostAddress& peer = {});
+    MacServer::PairOutcome handleSecureResume(const QByteArray& phoneKey);
     // Closes the open connections of a device the store forgot; its token no longer opens one.
     void deviceForgotten(const QString& deviceId) override;
 
     static const QString kNoLongerPaired;
+    static const QString kTooManyAttempts;
 
     MacServer* server() const { return m_server; }
     DiscoveryAdvertiser* advertiser() const { return m_advertiser; }
@@ -114,6 +127,11 @@ private:
     void chooseLocalAddress();
     // Wrong codes and refused resumes so far from this peer's address.
     int& wrongAttemptsFrom(const QHostAddress& peer);
+    // Counts a wrong code against the peer's address and the code, which the last allowed one clears.
+    void countWrongCode(const QHostAddress& peer);
+    // A new paired phone: replaces an earlier record of the same phone, uses the code up.
+    MacServer::PairOutcome recordPhone(Device record);
+    static Device phoneRecord(const QJsonObject& device, qint64 now);
     void connectionChanged(bool connected);
     void sendDecksTo(MacServer::ConnectionId connection);
     QString deckSyncText() const;
@@ -131,6 +149,7 @@ private:
     QTimer m_pollTimer;
     int m_wrongAttempts = 0;
     QHash<QString, int> m_wrongAttemptsByAddress;
+    bool m_allowedPlain = false;  // the setting as last applied to open connections
     bool m_disposed = false;
 };
 

@@ -16,6 +16,7 @@
 #include "message_reader.h"
 #include "msg.h"
 #include "request_head_reader.h"
+#include "server_channel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,7 @@ namespace corvanta::net {
 namespace {
 
 constexpr auto kCloseWait = std::chrono::milliseconds(1000);
+const QString kSecurePath = u"/secure"_s;
 
 // Everything but "pair", "resume" and "ping" needs a connection that has paired.
 bool needsPairing(const PhoneMessage& message) {
@@ -33,9 +35,18 @@ bool needsPairing(const PhoneMessage& message) {
 
 }  // namespace
 
+const QString MacServer::kEncryptedOnly =
+    u"This computer accepts only encrypted phones. Update the phone app, or turn on 'Allow phones without "
+    u"encryption' on the computer."_s;
+
 struct MacServer::Client {
     ConnectionId id = 0;
     QWebSocket* socket = nullptr;  // owned by the server; deleted later when the client is dropped
+    std::unique_ptr<ServerChannel> channel;
+    // Secure: the code handed to this connection's pairing attempt, and the key of a phone that proved
+    // it and may now send "pair" once.
+    QString codeTried;
+    QByteArray provenKey;
     // Unpaired: runs from the opening until the connection pairs. Paired: restarts with every frame
     // and measures the silence.
     QTimer* idle = nullptr;
@@ -129,12 +140,11 @@ void MacServer::acceptWebSocket() {
     while (m_webSockets && m_webSockets->hasPendingConnections()) {
         QWebSocket* socket = m_webSockets->nextPendingConnection();
         socket->setParent(this);
-        // Until it pairs, a peer is anyone on the network: it may send a pairing request and pings.
-        // A larger message closes the connection with 1009.
         socket->setMaxAllowedIncomingMessageSize(m_limits.unpairedMessageBytes);
         socket->setMaxAllowedIncomingFrameSize(m_limits.unpairedMessageBytes);
         // Several upgrades may pass the head check before any of them is open.
-        if (m_stopping || !unpairedRoomFor(socket->peerAddress())) {
+        const bool secure = socket->requestUrl().path() == kSecurePath;
+        if (m_stopping || !unpairedRoomFor(socket->peerAddress()) || (secure && !m_identity)) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Too many connections"_s);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             continue;
@@ -151,17 +161,65 @@ void MacServer::acceptWebSocket() {
         client->idle->setInterval(m_limits.unpairedLifetime);
         connect(client->idle, &QTimer::timeout, this, [this, id] { silenceExpired(id); });
         client->idle->start();
+        client->channel = makeChannel(id, socket);
+        // Until it pairs, a peer is anyone on the network: it may send a pairing request and pings.
+        // A larger message closes the connection with 1009.
+        client->channel->limitMessages(m_limits.unpairedMessageBytes);
+        ServerChannel& channel = *client->channel;
         m_byId.insert(id, client.get());
         m_clients.push_back(std::move(client));
 
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, id](const QString& frame) { dispatch(id, frame); });
         connect(socket, &QWebSocket::disconnected, this, [this, id] { drop(id, true); });
         connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [socket] {
             if (socket->state() != QAbstractSocket::ConnectedState) socket->abort();
         });
-        socket->sendTextMessage(m_hello);
+        channel.greet(m_hello);
     }
+}
+
+std::unique_ptr<ServerChannel> MacServer::makeChannel(ConnectionId id, QWebSocket* socket) {
+    ServerChannel::Handlers handlers{
+        .onMessage = [this, id](const QString& json) { dispatch(id, json); },
+        .onEvent = [this, id](const secure::ChannelEvent& event) { onSecureEvent(id, event); },
+    };
+    if (socket->requestUrl().path() != kSecurePath) return std::make_unique<ServerChannel>(socket, handlers);
+    const QHostAddress peer = socket->peerAddress();
+    auto code = [this, id, peer]() -> std::variant<QString, secure::Refusal> {
+        std::variant<QString, secure::Refusal> answer =
+            m_callbacks.pairingCode ? m_callbacks.pairingCode(peer)
+                                    : std::variant<QString, secure::Refusal>(secure::Refusal{});
+        if (Client* client = find(id); client && std::holds_alternative<QString>(answer))
+            client->codeTried = std::get<QString>(answer);
+        return answer;
+    };
+    auto isPaired = [this](const QByteArray& key) {
+        return m_callbacks.isPairedPhone && m_callbacks.isPairedPhone(key);
+    };
+    return std::make_unique<ServerChannel>(socket, secure::ComputerChannel(*m_identity, code, isPaired),
+                                           handlers);
+}
+
+void MacServer::onSecureEvent(ConnectionId id, const secure::ChannelEvent& event) {
+    Client* client = find(id);
+    if (!client) return;
+    const QHostAddress peer = client->socket->peerAddress();
+    if (std::holds_alternative<secure::GuessConsumed>(event)) {
+        if (m_callbacks.onGuessSpent) m_callbacks.onGuessSpent(peer);
+    } else if (const auto* paired = std::get_if<secure::Paired>(&event)) {
+        client->provenKey = paired->peerStaticKey;
+        if (m_callbacks.onGuessRight) m_callbacks.onGuessRight(peer);
+    } else if (const auto* resumed = std::get_if<secure::Resumed>(&event)) {
+        const PairOutcome answer = m_callbacks.onSecureResume
+                                       ? m_callbacks.onSecureResume(resumed->peerStaticKey, peer)
+                                       : PairOutcome{false, secure::ComputerChannel::notPairedText()};
+        answerPairing(id, answer, u"Phone"_s, false);
+        if (Client* refused = find(id); refused && !answer.ok)
+            refused->socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Not paired"_s);
+    }
+}
+
+bool MacServer::plainAllowed() const {
+    return m_callbacks.plainAllowed && m_callbacks.plainAllowed();
 }
 
 void MacServer::dispatch(ConnectionId id, const QString& frame) {
@@ -172,41 +230,66 @@ void MacServer::dispatch(ConnectionId id, const QString& frame) {
     if (client->paired) heard(*client);
     const std::optional<PhoneMessage> message = readPhoneMessage(frame);
     if (!message) return;
-    if (!client->paired && needsPairing(*message)) return;
+    if (!client->paired && needsPairing(*message)) {
+        // A plain phone that would work with plain phones allowed learns why nothing happens.
+        const auto* run = std::get_if<RunRequest>(&*message);
+        if (run && !client->channel->isSecure() && !plainAllowed())
+            sendTo(id, Msg::result(run->requestId, textForm(run->tile.value("id"_L1)), u"failed"_s,
+                                   kEncryptedOnly));
+        return;
+    }
     std::visit([this, id](const auto& typed) { handle(id, typed); }, *message);
 }
 
 void MacServer::handle(ConnectionId id, const PairRequest& message) {
-    if (!m_callbacks.onPair) return;
-    const Client* asking = find(id);
+    Client* asking = find(id);
     if (!asking) return;
+    const QJsonValue name = message.device.value("name"_L1);
+    const QString requestName = name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name);
+    if (asking->channel->isSecure()) {
+        // Only once, from the phone that has just proved the code in this connection's handshake.
+        if (asking->provenKey.isEmpty() || !m_callbacks.onSecurePair) return;
+        const QByteArray key = std::exchange(asking->provenKey, {});
+        const PairOutcome answer =
+            m_callbacks.onSecurePair(key, asking->codeTried, message.device, asking->socket->peerAddress());
+        answerPairing(id, answer, requestName, true);
+        return;
+    }
+    if (!plainAllowed()) {
+        answerPairing(id, PairOutcome{false, kEncryptedOnly}, requestName, false);
+        return;
+    }
+    if (!m_callbacks.onPair) return;
     const PairOutcome answer =
         m_callbacks.onPair(message.code, message.device, asking->socket->peerAddress());
-    const QJsonValue name = message.device.value("name"_L1);
-    answerPairing(id, answer, name.isUndefined() || name.isNull() ? u"Phone"_s : textForm(name));
+    answerPairing(id, answer, requestName, answer.token.has_value());
 }
 
 void MacServer::handle(ConnectionId id, const ResumeRequest& message) {
-    if (!m_callbacks.onResume) return;
     const Client* asking = find(id);
-    if (!asking) return;
+    // A secure connection resumes by its handshake.
+    if (!asking || asking->channel->isSecure()) return;
+    if (!plainAllowed()) {
+        answerPairing(id, PairOutcome{false, kEncryptedOnly}, u"Phone"_s, false);
+        return;
+    }
+    if (!m_callbacks.onResume) return;
     const PairOutcome answer =
         m_callbacks.onResume(message.deviceId, message.token, asking->socket->peerAddress());
-    answerPairing(id, answer, u"Phone"_s);
+    answerPairing(id, answer, u"Phone"_s, false);
 }
 
-void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName) {
+void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName,
+                              bool tellDevice) {
     std::optional<Msg::ResumeGrant> grant;
-    if (answer.ok && answer.deviceId && answer.token)
-        grant = Msg::ResumeGrant{*answer.deviceId, *answer.token};
+    if (answer.ok && answer.deviceId && tellDevice) grant = Msg::ResumeGrant{*answer.deviceId, answer.token};
     sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress, grant)));
     if (!answer.ok) return;
     Client* client = find(id);  // the callback may have closed connections
     if (!client) return;
     client->paired = true;
     client->deviceId = answer.deviceId;
-    client->socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
-    client->socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
+    client->channel->limitMessages(m_limits.messageBytes);
     heard(*client);
     if (m_callbacks.onConnectionChanged)
         m_callbacks.onConnectionChanged(true, answer.deviceName.value_or(requestName));
@@ -242,6 +325,17 @@ int MacServer::closeDevice(const QString& deviceId) {
     }
     for (const QPointer<QWebSocket>& socket : sockets) {
         if (socket) socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Forgotten"_s);
+    }
+    return static_cast<int>(sockets.size());
+}
+
+int MacServer::closePlainConnections() {
+    QList<QPointer<QWebSocket>> sockets;
+    for (const auto& client : m_clients) {
+        if (client->paired && !client->channel->isSecure()) sockets.append(client->socket);
+    }
+    for (const QPointer<QWebSocket>& socket : sockets) {
+        if (socket) socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"Encrypted phones only"_s);
     }
     return static_cast<int>(sockets.size());
 }
@@ -297,19 +391,15 @@ QCoro::Task<> MacServer::answerAppIcon(ConnectionId id, GetAppIconRequest reques
 
 void MacServer::broadcast(const QString& text) {
     // Collected first: a failing send may close its connection and change the list.
-    QList<QPointer<QWebSocket>> targets;
+    QList<ConnectionId> targets;
     for (const auto& client : m_clients) {
-        if (client->paired) targets.append(client->socket);
+        if (client->paired) targets.append(client->id);
     }
-    for (const QPointer<QWebSocket>& socket : targets) {
-        if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->sendTextMessage(text);
-    }
+    for (ConnectionId id : targets) sendTo(id, text);
 }
 
 void MacServer::sendTo(ConnectionId connection, const QString& text) {
-    Client* client = find(connection);
-    if (client && client->socket->state() == QAbstractSocket::ConnectedState)
-        client->socket->sendTextMessage(text);
+    if (Client* client = find(connection)) client->channel->send(text);
 }
 
 void MacServer::drop(ConnectionId id, bool report) {
@@ -378,6 +468,14 @@ int MacServer::pairedCount() const {
 bool MacServer::hasPairedPeer(const QHostAddress& address) const {
     return std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& client) {
         return client->paired && client->socket->state() == QAbstractSocket::ConnectedState &&
+               client->socket->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
+    });
+}
+
+bool MacServer::hasPairedPlainPeer(const QHostAddress& address) const {
+    return std::any_of(m_clients.begin(), m_clients.end(), [&](const auto& client) {
+        return client->paired && !client->channel->isSecure() &&
+               client->socket->state() == QAbstractSocket::ConnectedState &&
                client->socket->peerAddress().isEqual(address, QHostAddress::TolerantConversion);
     });
 }

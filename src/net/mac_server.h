@@ -14,6 +14,8 @@
 #include <QString>
 
 #include "messages.h"
+#include "net/secure/computer_channel.h"
+#include "net/secure/identity_key.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -25,6 +27,7 @@ namespace corvanta::net {
 
 class HttpHead;
 class RequestHeadReader;
+class ServerChannel;
 
 // Bounds on what a peer on the network can make the host server hold.
 struct MacServerLimits {
@@ -45,8 +48,12 @@ struct MacServerLimits {
 };
 
 // The computer's host server: plain HTTP and WebSocket on one TCP port. Plain requests get a short
-// status text; upgrades become connections that speak the link protocol. Every connection is greeted
-// with "hello"; only "pair", "resume" and "ping" are acted upon before a connection has paired.
+// status text; upgrades become connections that speak the link protocol, in the clear or, at the path
+// "/secure", through the secure link (each connection's ServerChannel). A plain connection is greeted
+// with "hello"; only "pair", "resume" and "ping" are acted upon before a connection has paired, and
+// "pair" and "resume" only while the owner allows plain phones. A secure connection pairs by its
+// handshake: a phone that proved the code then sends "pair" without one, and a resumed phone is
+// paired at once.
 class MacServer : public QObject {
     Q_OBJECT
 
@@ -92,7 +99,27 @@ public:
         std::function<void(const TileEdit& edit)> onTileEdit;
         // The bytes of an application's icon file, or none.
         std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> onGetAppIcon;
+
+        // Whether plain phones may pair and resume now; unset refuses them.
+        std::function<bool()> plainAllowed;
+        // The secure link. The code a phone pairing from `peer` must know, or why none can be tried.
+        std::function<std::variant<QString, secure::Refusal>(const QHostAddress& peer)> pairingCode;
+        // A pairing attempt from `peer` was answered, spending one guess at the code; and one proved
+        // the code right, which gives that guess back.
+        std::function<void(const QHostAddress& peer)> onGuessSpent;
+        std::function<void(const QHostAddress& peer)> onGuessRight;
+        // Whether this static key is a paired phone's, asked when a phone resumes.
+        std::function<bool(const QByteArray& phoneKey)> isPairedPhone;
+        // A phone that proved `code` asks to be recorded with its key and device fields.
+        std::function<PairOutcome(const QByteArray& phoneKey, const QString& code, const QJsonObject& device,
+                                  const QHostAddress& peer)>
+            onSecurePair;
+        // A phone resumed with this key: the device it is, or a refusal.
+        std::function<PairOutcome(const QByteArray& phoneKey, const QHostAddress& peer)> onSecureResume;
     };
+
+    // What a plain phone is told while the owner allows only encrypted ones.
+    static const QString kEncryptedOnly;
 
     static constexpr quint16 kDefaultPort = 53117;
 
@@ -105,6 +132,8 @@ public:
     std::optional<quint16> start(const QList<quint16>& ports = {kDefaultPort, 0},
                                  const QHostAddress& address = QHostAddress::AnyIPv4);
     QString errorString() const { return m_error; }
+    // The computer's identity on the secure link; without one, "/secure" connections are refused.
+    void setIdentity(const secure::IdentityKey& identity) { m_identity = identity; }
     bool isListening() const;
     // The bound port; kDefaultPort before start.
     quint16 port() const { return m_port; }
@@ -116,6 +145,8 @@ public:
     void sendTo(ConnectionId connection, const QString& text);
     // Closes every connection paired as this device (a forgotten phone); returns how many.
     int closeDevice(const QString& deviceId);
+    // Closes every paired plain connection (plain phones are no longer allowed); returns how many.
+    int closePlainConnections();
     // Closes every connection in order, waiting for each, then the listening socket.
     QCoro::Task<> stop();
     // The same at once, without waiting for any peer; for teardown.
@@ -127,6 +158,8 @@ public:
     bool isPaired(ConnectionId connection) const;
     // Some open connection from this address has paired; IPv4-mapped IPv6 forms count as IPv4.
     bool hasPairedPeer(const QHostAddress& address) const;
+    // The same, counting plain connections only.
+    bool hasPairedPlainPeer(const QHostAddress& address) const;
 
 private:
     struct Client;
@@ -134,7 +167,10 @@ private:
     void acceptTcp();
     void onHead(QTcpSocket* socket, const HttpHead& head);
     void acceptWebSocket();
+    std::unique_ptr<ServerChannel> makeChannel(ConnectionId id, QWebSocket* socket);
     void dispatch(ConnectionId id, const QString& frame);
+    void onSecureEvent(ConnectionId id, const secure::ChannelEvent& event);
+    bool plainAllowed() const;
     void drop(ConnectionId id, bool report);
     Client* find(ConnectionId id) const;
     int unpairedCount() const;
@@ -145,8 +181,10 @@ private:
     void handle(ConnectionId id, const PairRequest& message);
     void handle(ConnectionId id, const ResumeRequest& message);
     void handle(ConnectionId id, const Ping& message);
-    // Sends "pairResult" and, when it is ok, makes the connection paired.
-    void answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName);
+    // Sends "pairResult" and, when it is ok, makes the connection paired. `tellDevice` adds the
+    // device id (with the token, when there is one) for a pairing by code.
+    void answerPairing(ConnectionId id, const PairOutcome& answer, const QString& requestName,
+                       bool tellDevice);
     void heard(Client& client);
     void silenceExpired(ConnectionId id);
     void handle(ConnectionId id, const RunRequest& message);
@@ -165,6 +203,7 @@ private:
     const Limits m_limits;
     const QString m_hello;
     RequestHeadReader* m_heads;
+    std::optional<secure::IdentityKey> m_identity;
 
     QTcpServer* m_tcp = nullptr;
     QWebSocketServer* m_webSockets = nullptr;

@@ -39,7 +39,7 @@ QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString&
     message.insert("mac"_L1, macObject(name, macAddress));
     if (resume) {
         message.insert("deviceId"_L1, resume->deviceId);
-        message.insert("token"_L1, resume->token);
+        if (resume->token) message.insert("token"_L1, *resume->token);
     }
     return message;
 }

@@ -14,9 +14,10 @@ namespace corvanta::net::Msg {
 
 QCborMap hello(const QString& name, const std::optional<QString>& macAddress);
 // `resume` carries the device id and token of a successful pairing with a code; both go at the end.
+// A phone paired over the secure link gets no token: its key resumes it.
 struct ResumeGrant {
     QString deviceId;
-    QString token;
+    std::optional<QString> token;
 };
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
                     const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume = {});

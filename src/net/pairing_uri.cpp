@@ -22,10 +22,19 @@ bool isPairingHost(const QString& host) {
     return name.match(host).hasMatch();
 }
 
+bool isFingerprint(const QString& text) {
+    static const QRegularExpression fingerprint(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_-]{22}"_s));
+    return fingerprint.match(text).hasMatch();
+}
+
 }  // namespace
 
-QString pairingUri(const QString& host, int port, const QString& code) {
-    return u"corvanta://pair?host="_s + host + u"&port="_s + QString::number(port) + u"&code="_s + code;
+QString pairingUri(const QString& host, int port, const QString& code,
+                   const std::optional<QString>& fingerprint) {
+    QString uri =
+        u"corvanta://pair?host="_s + host + u"&port="_s + QString::number(port) + u"&code="_s + code;
+    if (fingerprint) uri += u"&fp="_s + *fingerprint;
+    return uri;
 }
 
 ScanReading readScannedText(const QString& text) {
@@ -37,7 +46,7 @@ ScanReading readScannedText(const QString& text) {
         const QString host = query.queryItemValue(u"host"_s, QUrl::FullyDecoded);
         const QString code = query.queryItemValue(u"code"_s, QUrl::FullyDecoded);
         if (host.isEmpty() || code.isEmpty()) return {};
-        ScannedPairing pairing{code, host, std::nullopt};
+        ScannedPairing pairing{code, host, std::nullopt, std::nullopt};
         if (query.hasQueryItem(u"port"_s)) {
             const QString port = query.queryItemValue(u"port"_s, QUrl::FullyDecoded);
             if (!integer.match(port).hasMatch()) {
@@ -49,10 +58,16 @@ ScanReading readScannedText(const QString& text) {
                 pairing.port = static_cast<quint16>(value);
             }
         }
+        if (query.hasQueryItem(u"fp"_s)) {
+            const QString fingerprint = query.queryItemValue(u"fp"_s, QUrl::FullyDecoded);
+            if (!isFingerprint(fingerprint)) return {ScanVerdict::refused, {}};
+            pairing.fingerprint = fingerprint;
+        }
         if (!isPairingHost(host) || !isSixDigits(code)) return {ScanVerdict::refused, {}};
         return {ScanVerdict::accepted, pairing};
     }
-    if (isSixDigits(text)) return {ScanVerdict::accepted, ScannedPairing{text, std::nullopt, std::nullopt}};
+    if (isSixDigits(text))
+        return {ScanVerdict::accepted, ScannedPairing{text, std::nullopt, std::nullopt, std::nullopt}};
     return {};
 }
 

@@ -9,8 +9,10 @@ namespace corvanta::net {
 
 inline constexpr quint16 kDefaultServerPort = 53117;
 
-// "corvanta://pair?host=<host>&port=<port>&code=<code>", the values put in as they are.
-QString pairingUri(const QString& host, int port, const QString& code);
+// "corvanta://pair?host=<host>&port=<port>&code=<code>&fp=<fingerprint>", the values put in as they
+// are; "fp" (the computer's secure-link fingerprint) only when given.
+QString pairingUri(const QString& host, int port, const QString& code,
+                   const std::optional<QString>& fingerprint = std::nullopt);
 
 // What a scanned text asks the phone to pair with.
 struct ScannedPairing {
@@ -18,6 +20,8 @@ struct ScannedPairing {
     std::optional<QString> host;  // none for a bare code: the address then comes from discovery
     // None when the link names no port: the port already in use stays.
     std::optional<quint16> port;
+    // The computer's fingerprint when the link names one: the phone refuses a computer without it.
+    std::optional<QString> fingerprint;
     bool operator==(const ScannedPairing&) const = default;
 };
 
@@ -35,8 +39,9 @@ struct ScanReading {
 
 // A pairing link with a non-empty "host" and "code" ("port" optional; the default port when it is
 // not a number) is accepted only when the host is an IPv4 address or a name of letters, digits,
-// dots and hyphens, the port lies in 1-65535 and the code is six digits, and refused otherwise. A
-// text of exactly six digits is a bare code. Everything else is ignored.
+// dots and hyphens, the port lies in 1-65535, the code is six digits and "fp", when present, is a
+// fingerprint (22 characters of Base64url), and refused otherwise. A text of exactly six digits is a
+// bare code. Everything else is ignored.
 ScanReading readScannedText(const QString& text);
 
 }  // namespace corvanta::net

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "client_channel.h"
 #include "message_reader.h"
 #include "msg.h"
 
@@ -18,6 +19,7 @@ namespace corvanta::net {
 namespace {
 
 const QString kDefaultMacName = u"PC/Mac"_s;
+const QString kSecurePath = u"/secure"_s;
 
 template <typename T>
 PendingReplyPtr<T> takeReply(QHash<QString, PendingReplyPtr<T>>& pending, const QString& requestId) {
@@ -62,19 +64,37 @@ bool PhoneClient::isPaired() const {
     return isConnected() && m_paired;
 }
 
+QCoro::Task<PairOutcome> PhoneClient::connectAndPairSecurely(secure::IdentityKey identity, QString code,
+                                                             std::optional<QString> fingerprint,
+                                                             QCborMap device, QString host, quint16 port) {
+    // The code went into the handshake; the computer is only told who the phone is.
+    // Named, not a temporary of the co_await expression, which GCC 12 may destroy twice.
+    Opening opening{secure::PhoneChannel::pairWithCode(identity, code.trimmed(), std::move(fingerprint)),
+                    QCborMap{{u"type"_s, u"pair"_s}, {u"device"_s, device}}, std::nullopt};
+    co_return co_await connectAndAsk(std::move(opening), host, port);
+}
+
+QCoro::Task<PairOutcome> PhoneClient::connectAndResumeSecurely(secure::IdentityKey identity,
+                                                               QByteArray computerKey, QString host,
+                                                               quint16 port) {
+    Opening opening{secure::PhoneChannel::resume(identity, computerKey), std::nullopt, std::nullopt};
+    co_return co_await connectAndAsk(std::move(opening), host, port);
+}
+
 QCoro::Task<PairOutcome> PhoneClient::connectAndPair(QString code, QCborMap device, QString host,
                                                      quint16 port) {
-    co_return co_await connectAndAsk(Msg::pair(code, device), std::nullopt, host, port);
+    Opening opening{std::nullopt, Msg::pair(code, device), std::nullopt};
+    co_return co_await connectAndAsk(std::move(opening), host, port);
 }
 
 QCoro::Task<PairOutcome> PhoneClient::connectAndResume(QString deviceId, QString token,
                                                        std::optional<QString> macAddress, QString host,
                                                        quint16 port) {
-    co_return co_await connectAndAsk(Msg::resume(deviceId, token), macAddress, host, port);
+    Opening opening{std::nullopt, Msg::resume(deviceId, token), macAddress};
+    co_return co_await connectAndAsk(std::move(opening), host, port);
 }
 
-QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optional<QString> macAddress,
-                                                    QString host, quint16 port) {
+QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString host, quint16 port) {
     const std::weak_ptr<int> alive = m_alive;
     const PairOutcome unreachable{
         false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port), kDefaultMacName,
@@ -82,6 +102,7 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optio
     co_await disconnect();
     if (alive.expired()) co_return unreachable;
 
+    const bool secure = opening.secure.has_value();
     auto* socket = new QWebSocket;
     socket->setProxy(QNetworkProxy::NoProxy);
     socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
@@ -90,16 +111,35 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optio
     m_open = false;
     m_paired = false;
     m_helloMacAddress.reset();
-    const auto opening = std::make_shared<PendingReply<bool>>();
-    m_opening = opening;
+    m_computerKey.clear();
+    const auto connecting = std::make_shared<PendingReply<bool>>();
+    m_opening = connecting;
+    const auto handshake = std::make_shared<PendingReply<HandshakeEnd>>();
+    if (secure) m_pendingHandshake = handshake;
+    const auto pairing = std::make_shared<PendingReply<PairOutcome>>();
+    // A resumed computer answers right after its proof, perhaps in the same read.
+    if (!opening.request) m_pendingPair = pairing;
+    ClientChannel::Handlers handlers{
+        .onMessage = [this, socket](const QString& frame) { onFrame(socket, frame); },
+        .onEstablished =
+            [this, socket](const QByteArray& key) {
+                if (socket == m_socket && m_pendingHandshake)
+                    std::exchange(m_pendingHandshake, {})->answer(key);
+            },
+        .onFailure =
+            [this, socket](const secure::Failure& failure) {
+                if (socket == m_socket && m_pendingHandshake)
+                    std::exchange(m_pendingHandshake, {})->answer(failure);
+            },
+    };
+    m_channel = secure ? std::make_unique<ClientChannel>(socket, std::move(*opening.secure), handlers)
+                       : std::make_unique<ClientChannel>(socket, handlers);
     // Listen before opening: the greeting can arrive in the same read as the handshake's answer.
     m_subscription = QList<QMetaObject::Connection>{
         QObject::connect(socket, &QWebSocket::connected, socket,
                          [this, socket] {
                              if (socket == m_socket && m_opening) m_opening->answer(true);
                          }),
-        QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
-                         [this, socket](const QString& frame) { onFrame(socket, frame); }),
         QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] { onDone(socket); }),
         QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
                          [this, socket] { onDone(socket); }),
@@ -108,24 +148,39 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optio
     url.setScheme(u"ws"_s);
     url.setHost(host);
     url.setPort(port);
+    if (secure) url.setPath(kSecurePath);
     socket->open(url);
 
-    const bool opened = (co_await opening->wait(m_limits.connect)).value_or(false);
+    const auto giveUp = [this, socket] {
+        if (m_socket != socket) return;
+        forget(socket);
+        socket->abort();
+        socket->deleteLater();
+    };
+    const bool opened = (co_await connecting->wait(m_limits.connect)).value_or(false);
     if (alive.expired()) co_return unreachable;
-    if (m_opening == opening) m_opening.reset();
+    if (m_opening == connecting) m_opening.reset();
     if (!opened || m_socket != socket) {
-        if (m_socket == socket) {
-            forget(socket);
-            socket->abort();
-            socket->deleteLater();
-        }
+        giveUp();
         co_return unreachable;
     }
     m_open = true;
 
     const PairOutcome noAnswer{false, u"The PC/Mac didn\u2019t respond. Check the code and Wi-Fi."_s,
                                kDefaultMacName, std::nullopt};
-    if (macAddress && !macAddress->isEmpty()) {
+    if (secure) {
+        // Nothing of the phone's goes out before the computer has proved who it is.
+        const std::optional<HandshakeEnd> end = co_await handshake->wait(m_limits.pair);
+        if (alive.expired()) co_return noAnswer;
+        if (m_pendingHandshake == handshake) m_pendingHandshake.reset();
+        if (!end || m_socket != socket || std::holds_alternative<secure::Failure>(*end)) {
+            giveUp();
+            if (m_pendingPair == pairing) m_pendingPair.reset();
+            if (!end || !std::holds_alternative<secure::Failure>(*end)) co_return noAnswer;
+            co_return handshakeFailed(std::get<secure::Failure>(*end), !opening.request, host, port);
+        }
+        m_computerKey = std::get<QByteArray>(*end);
+    } else if (opening.macAddress && !opening.macAddress->isEmpty()) {
         // A beacon or a stored address may lead to another machine; it must not learn the token.
         if (!m_helloMacAddress) {
             const auto greeting = std::make_shared<PendingReply<bool>>();
@@ -134,25 +189,63 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(QCborMap request, std::optio
             if (alive.expired()) co_return noAnswer;
         }
         if (m_socket != socket || !m_helloMacAddress ||
-            m_helloMacAddress->value_or(QString()) != *macAddress) {
-            if (m_socket == socket) {
-                forget(socket);
-                socket->abort();
-                socket->deleteLater();
-            }
+            m_helloMacAddress->value_or(QString()) != *opening.macAddress) {
+            giveUp();
             co_return PairOutcome{false,
                                   u"Another computer answers at "_s + host + u':' + QString::number(port),
                                   kDefaultMacName, std::nullopt};
         }
     }
 
-    const auto pairing = std::make_shared<PendingReply<PairOutcome>>();
-    m_pendingPair = pairing;
-    send(request);
+    if (opening.request) {
+        m_pendingPair = pairing;
+        send(*opening.request);
+    }
     const std::optional<PairOutcome> answer = co_await pairing->wait(m_limits.pair);
     if (answer) co_return *answer;
     if (!alive.expired() && m_pendingPair == pairing) m_pendingPair.reset();
     co_return noAnswer;
+}
+
+PairOutcome PhoneClient::handshakeFailed(const secure::Failure& failure, bool resuming, const QString& host,
+                                         quint16 port) const {
+    using secure::FailureReason;
+    PairOutcome outcome{false, std::nullopt, kDefaultMacName, std::nullopt};
+    switch (failure.reason) {
+        case FailureReason::fingerprintMismatch:
+        case FailureReason::resumeFailed:
+            outcome.unproven = true;
+            break;
+        case FailureReason::refused:
+            // A refusal before the handshake is done is anyone's word. On a resume it comes from a
+            // computer that could not read the phone's message, made for the pinned key: not the
+            // paired computer, or one that lost its key.
+            if (resuming && failure.code == secure::HandshakeErrorCode::notPaired) {
+                outcome.unproven = true;
+            } else {
+                outcome.answered = !resuming;
+                outcome.error = failure.text;
+            }
+            break;
+        case FailureReason::wrongCode:
+            outcome.answered = true;
+            outcome.error = u"Code didn\u2019t match."_s;
+            break;
+        case FailureReason::versionNotSupported:
+            outcome.answered = !resuming;
+            outcome.error = u"The computer at "_s + host +
+                            u" speaks another version of the encrypted connection. "
+                            u"Update Corvanta on both."_s;
+            break;
+        default:
+            outcome.error = u"The connection to the PC/Mac at "_s + host + u':' + QString::number(port) +
+                            u" failed. Try again."_s;
+            break;
+    }
+    if (outcome.unproven)
+        outcome.error = u"The computer at "_s + host + u" could not prove who it is; nothing was sent."_s;
+    if (!outcome.error || outcome.error->isEmpty()) outcome.error = u"The PC/Mac refused the connection."_s;
+    return outcome;
 }
 
 QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit) {
@@ -194,7 +287,7 @@ void PhoneClient::send(const QCborMap& message) {
 }
 
 void PhoneClient::sendFrame(const QString& frame) {
-    if (isConnected()) m_socket->sendTextMessage(frame);
+    if (isConnected()) m_channel->send(frame);
 }
 
 QCoro::Task<> PhoneClient::disconnect() {
@@ -223,6 +316,7 @@ void PhoneClient::forget(QWebSocket* socket) {
         QObject::disconnect(connection);
     m_subscription.clear();
     if (m_socket == socket) {
+        m_channel.reset();
         m_socket = nullptr;
         m_open = false;
         m_paired = false;
@@ -270,9 +364,12 @@ void PhoneClient::onDone(QWebSocket* socket) {
         if (m_opening) std::exchange(m_opening, {})->answer(false);
         return;
     }
+    // A computer that closes in the middle of the secure handshake has answered nothing.
+    const PendingReplyPtr<HandshakeEnd> handshake = std::exchange(m_pendingHandshake, {});
     forget(socket);
     socket->deleteLater();
     if (m_callbacks.onDisconnected) m_callbacks.onDisconnected();
+    if (handshake) handshake->answer(secure::Failure{secure::FailureReason::malformed});
 }
 
 void PhoneClient::handle(const Hello& message) {
@@ -285,6 +382,9 @@ void PhoneClient::handle(const Hello& message) {
 void PhoneClient::handle(const PairResult& message) {
     if (message.name) m_name = *message.name;
     if (!m_pendingPair) return;
+    // The secure link has no "hello": the computer's answer is where it first names itself.
+    if (message.name && m_channel && m_channel->isSecure() && m_callbacks.onHello)
+        m_callbacks.onHello(m_name, message.macAddress);
     if (message.ok) {
         m_paired = true;
         m_awaitingPong = false;
@@ -292,7 +392,7 @@ void PhoneClient::handle(const PairResult& message) {
     }
     std::exchange(m_pendingPair, {})
         ->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress, true, message.deviceId,
-                             message.token});
+                             message.token, m_computerKey});
 }
 
 void PhoneClient::handle(const DeckSync& message) {

@@ -16,12 +16,16 @@
 #include <QString>
 
 #include "messages.h"
+#include "net/secure/identity_key.h"
+#include "net/secure/phone_channel.h"
 #include "pending_reply.h"
 
 class QTimer;
 class QWebSocket;
 
 namespace corvanta::net {
+
+class ClientChannel;
 
 // The computer's answer to a pairing, or the client's own failure.
 struct PairOutcome {
@@ -31,9 +35,14 @@ struct PairOutcome {
     std::optional<QString> macAddress;
     // The computer itself answered (a refusal is final), rather than the client giving up.
     bool answered = false;
-    // After a pairing with a code: what a later connection resumes with.
+    // After a pairing with a code: what a later connection resumes with (a plain pairing's token).
     std::optional<QString> deviceId;
     std::optional<QString> token;
+    // Secure link: the computer's static key, which it proved to hold.
+    QByteArray computerKey;
+    // Secure link: the computer did not prove it is the one expected (another key than the pinned one
+    // or the pairing link's fingerprint); nothing of the phone's was sent to it.
+    bool unproven = false;
     bool operator==(const PairOutcome&) const = default;
 };
 
@@ -61,8 +70,9 @@ struct PhoneClientLimits {
 
 // The phone's end of the link: opens the connection to the computer, pairs on it, sends requests,
 // matches the answers to waiting requests by request id, and hands the computer's announcements to
-// its callbacks. A new connection starts with a pairing, by code or by the token of an earlier one;
-// reconnecting is its owner's decision.
+// its callbacks. A new connection starts with a pairing, by code or by what an earlier one left
+// (the computer's pinned key on the secure link, a token on the plain one); reconnecting is its
+// owner's decision. The connection's ClientChannel does the framing, plain or secure.
 class PhoneClient {
 public:
     using Limits = PhoneClientLimits;
@@ -81,7 +91,17 @@ public:
     PhoneClient(const PhoneClient&) = delete;
     PhoneClient& operator=(const PhoneClient&) = delete;
 
-    // Closes any connection, opens one to ws://host:port and pairs on it with the code.
+    // Closes any connection, opens one to ws://host:port/secure, pairs by code in the handshake (a
+    // computer whose key lacks `fingerprint`, when given, is refused before anything is sent), then
+    // describes the phone with "pair".
+    QCoro::Task<PairOutcome> connectAndPairSecurely(secure::IdentityKey identity, QString code,
+                                                    std::optional<QString> fingerprint, QCborMap device,
+                                                    QString host, quint16 port);
+    // The same, resuming with the computer whose static key was pinned when pairing; the computer's
+    // "pairResult" follows its proof.
+    QCoro::Task<PairOutcome> connectAndResumeSecurely(secure::IdentityKey identity, QByteArray computerKey,
+                                                      QString host, quint16 port);
+    // The plain protocol: ws://host:port, "pair" with the code.
     QCoro::Task<PairOutcome> connectAndPair(QString code, QCborMap device, QString host, quint16 port);
     // The same with "resume". When the computer's hardware address is known, the token is sent only
     // to a computer whose greeting names that address.
@@ -107,8 +127,20 @@ public:
     const Limits& limits() const { return m_limits; }
 
 private:
-    QCoro::Task<PairOutcome> connectAndAsk(QCborMap request, std::optional<QString> macAddress, QString host,
-                                           quint16 port);
+    // How a connection opens: its secure end (none: plain), the request that pairs it (none: the
+    // computer answers by itself, as after a secure resume), and the hardware address a plain
+    // computer's greeting must name.
+    struct Opening {
+        std::optional<secure::PhoneChannel> secure;
+        std::optional<QCborMap> request;
+        std::optional<QString> macAddress;
+    };
+    // How the secure handshake ended: the computer's key, or why not.
+    using HandshakeEnd = std::variant<QByteArray, secure::Failure>;
+
+    QCoro::Task<PairOutcome> connectAndAsk(Opening opening, QString host, quint16 port);
+    PairOutcome handshakeFailed(const secure::Failure& failure, bool resuming, const QString& host,
+                                quint16 port) const;
     void onFrame(QWebSocket* socket, const QString& frame);
     void keepAliveExpired();
     void lose(QWebSocket* socket);
@@ -132,6 +164,7 @@ private:
     Callbacks m_callbacks;
     Limits m_limits;
     QWebSocket* m_socket = nullptr;
+    std::unique_ptr<ClientChannel> m_channel;
     QList<QMetaObject::Connection> m_subscription;
     PendingReplyPtr<bool> m_opening;  // the connection being opened
     bool m_open = false;
@@ -140,6 +173,8 @@ private:
     QHash<QString, PendingReplyPtr<RunOutcome>> m_pendingRuns;
     QHash<QString, PendingReplyPtr<std::optional<QByteArray>>> m_pendingIcons;
     PendingReplyPtr<PairOutcome> m_pendingPair;
+    PendingReplyPtr<HandshakeEnd> m_pendingHandshake;
+    QByteArray m_computerKey;  // secure: the key the computer proved
     PendingReplyPtr<bool> m_pendingHello;
     std::optional<std::optional<QString>> m_helloMacAddress;  // the greeting's, once it came
     std::unique_ptr<QTimer> m_keepAlive;

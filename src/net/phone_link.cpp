@@ -14,6 +14,7 @@
 #include "core/ids.h"
 #include "core/json_fields.h"
 #include "core/record_error.h"
+#include "link_identity.h"
 #include "msg.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,14 @@ namespace {
 const QString kConnected = u"connected"_s;
 
 }  // namespace
+
+const QString PhoneLink::kPairAgainEncrypted =
+    u"Pair again: this computer now uses an encrypted connection."_s;
+
+QString PhoneLink::unprovenText(const QString& host, const QString& name) {
+    return u"The computer at "_s + host + u" could not prove it is "_s + name +
+           u". Someone on this network may be pretending to be it; nothing was sent."_s;
+}
 
 PhoneLink::PhoneLink(AppStore& store, Options options) : m_store(store), m_options(std::move(options)) {
     if (m_options.osVersion.isEmpty()) m_options.osVersion = QSysInfo::prettyProductName();
@@ -42,6 +51,8 @@ PhoneLink::~PhoneLink() {
 }
 
 QCoro::Task<> PhoneLink::start() {
+    m_identity = ownIdentity(m_store);
+    retireUnencryptedPairing();
     PhoneClient::Callbacks callbacks;
     callbacks.onHello = [this](const QString& name, const std::optional<QString>& macAddress) {
         onHello(name, macAddress);
@@ -94,9 +105,10 @@ QCoro::Task<std::optional<QByteArray>> PhoneLink::fetchAppIcon(const QString& ap
     co_return co_await m_client->fetchAppIcon(appPath);
 }
 
-QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, quint16 port) {
+QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, quint16 port,
+                                                    std::optional<QString> fingerprint) {
     const std::weak_ptr<int> alive = m_alive;
-    if (!m_client)
+    if (!m_client || !m_identity)
         co_return PairingResult{
             false, u"Couldn\u2019t reach the PC/Mac at "_s + host + u':' + QString::number(port)};
     stopReconnecting();
@@ -110,7 +122,12 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     device.insert(u"model"_s, u"Phone"_s);
     device.insert(u"os"_s, m_options.osVersion);
     device.insert(u"platform"_s, u"phone"_s);
-    const PairOutcome answer = co_await m_client->connectAndPair(code, device, host, port);
+    const bool scanned = fingerprint.has_value();
+    PairOutcome answer = co_await m_client->connectAndPairSecurely(*m_identity, code, std::move(fingerprint),
+                                                                   device, host, port);
+    if (answer.unproven)
+        answer.error =
+            unprovenText(host, scanned ? u"the computer whose code you scanned"_s : u"the computer"_s);
     // A newer pairing, started while this one waited, owns the link's state now.
     if (alive.expired() || attempt != m_pairingAttempt) co_return PairingResult{answer.ok, answer.error};
 
@@ -129,13 +146,11 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     mac.trusted = true;
     mac.pairedAt = mac.lastSeenAt = _now();
     mac.macAddress = answer.macAddress;
-    // A computer that gives no token (an older one) is paired for this connection only.
-    if (answer.deviceId && answer.token) {
-        mac.pairedAs = answer.deviceId;
-        mac.token = answer.token;
-        mac.host = host;
-        mac.port = port;
-    }
+    // The key it proved is pinned: a later connection resumes only with the computer that holds it.
+    mac.publicKey = keyText(answer.computerKey);
+    mac.pairedAs = answer.deviceId;
+    mac.host = host;
+    mac.port = port;
     m_store.replaceDevices({mac});
     m_store.session().connectionState = kConnected;
     m_store.changed();
@@ -314,7 +329,7 @@ void PhoneLink::onFound(const FoundMac& mac) {
                                      [](const Device& device) { return device.platform == u"mac"_s; });
     if (paired != devices.cend()) {
         // The computer may have a new address (another network, a restart on another port): its name
-        // still tells it apart, and a resume then checks its hardware address before the token goes.
+        // still tells it apart, and a resume then needs its proof of the pinned key.
         const bool fromPaired = (m_pairedHost && mac.host == *m_pairedHost) || mac.name == paired->name;
         if (!fromPaired) return;
         m_pairedHost = mac.host;
@@ -391,8 +406,16 @@ QCoro::Task<> PhoneLink::attemptResume() {
     const std::optional<FoundMac> beacon = std::exchange(m_beaconTarget, std::nullopt);
     const QString host = beacon ? beacon->host : *mac->host;
     const quint16 port = static_cast<quint16>(beacon ? beacon->port : *mac->port);
-    const PairOutcome answer =
-        co_await m_client->connectAndResume(*mac->pairedAs, *mac->token, mac->macAddress, host, port);
+    const std::optional<QByteArray> pinned = keyFromText(*mac->publicKey);
+    if (!pinned || !m_identity) {
+        // A damaged record: nothing can resume with it.
+        m_resuming = false;
+        refused(u"This phone is no longer paired. Pair again with a new code."_s);
+        co_return;
+    }
+    // The beacon and the stored address are only hints: the handshake sends nothing the computer at
+    // either could use unless it holds the pinned key.
+    const PairOutcome answer = co_await m_client->connectAndResumeSecurely(*m_identity, *pinned, host, port);
     if (alive.expired()) co_return;
     m_resuming = false;
     // The user disconnected or paired anew meanwhile: that owns the link's state now. A reconnect
@@ -404,6 +427,8 @@ QCoro::Task<> PhoneLink::attemptResume() {
     }
     if (answer.ok) {
         resumed(answer, host, port);
+    } else if (answer.unproven) {
+        unproven(host);
     } else if (answer.answered) {
         refused(answer.error.value_or(u"This phone is no longer paired. Pair again with a new code."_s));
     } else {
@@ -435,9 +460,10 @@ void PhoneLink::resumed(const PairOutcome& answer, const QString& host, quint16 
 void PhoneLink::refused(const QString& error) {
     m_keepTrying = false;
     m_retry.stop();
-    // The token is dead; the computer stays in the list by name until the phone pairs again.
+    // The pairing is dead; the computer stays in the list by name until the phone pairs again.
     QList<Device> devices = m_store.devices();
     if (Device* mac = pairedMac(devices)) {
+        mac->publicKey.reset();
         mac->pairedAs.reset();
         mac->token.reset();
     }
@@ -446,6 +472,30 @@ void PhoneLink::refused(const QString& error) {
     m_store.changed();
     releaseWaitingRuns(false);
     emit resumeRefused(error);
+}
+
+void PhoneLink::unproven(const QString& host) {
+    // The pairing stays: the paired computer may still be reached later, at this address or another.
+    m_keepTrying = false;
+    m_retry.stop();
+    m_beaconTarget.reset();
+    m_store.session().connectionState = u"offline"_s;
+    m_store.notifyListeners();
+    releaseWaitingRuns(false);
+    const std::optional<Device> mac = pairedMac();
+    emit computerUnproven(unprovenText(host, mac ? mac->name : m_store.macName()));
+}
+
+void PhoneLink::retireUnencryptedPairing() {
+    QList<Device> devices = m_store.devices();
+    Device* mac = pairedMac(devices);
+    if (!mac || mac->publicKey || !mac->token) return;
+    mac->pairedAs.reset();
+    mac->token.reset();
+    m_store.replaceDevices(std::move(devices));
+    m_store.changed();
+    // Said once the screens listen, which is after the services have started.
+    QTimer::singleShot(0, this, [this] { emit resumeRefused(kPairAgainEncrypted); });
 }
 
 void PhoneLink::releaseWaitingRuns(bool connected) {

@@ -14,6 +14,7 @@
 #include "core/role_services.h"
 #include "core/tile.h"
 #include "discovery_browser.h"
+#include "net/secure/identity_key.h"
 #include "phone_client.h"
 #include "wake_on_lan.h"
 
@@ -69,12 +70,15 @@ public:
     // Asks the computer while the phone is connected; none otherwise.
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString& appPath) override;
 
-    // Connects to the computer at host:port and pairs with the code; the store's link state follows.
-    QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port);
+    // Connects to the computer at host:port over the secure link and pairs with the code; the store's
+    // link state follows. With the pairing link's `fingerprint`, only the computer that has it is
+    // accepted.
+    QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port,
+                                             std::optional<QString> fingerprint = std::nullopt);
     // Runs the tile on the computer, with the tile's run state and a local activity entry.
     QCoro::Task<RunOutcome> runTile(Tile tile);
-    // Resumes the link with the paired computer's token; without one, re-reads the link's state after
-    // a short wait and opens no connection.
+    // Resumes the link with the paired computer's pinned key; without one, re-reads the link's state
+    // after a short wait and opens no connection.
     QCoro::Task<> reconnectPhone();
     // Closes the connection and stops reconnecting until reconnectPhone; the paired computer stays in
     // the device list.
@@ -99,10 +103,17 @@ public:
 
     static constexpr int kRunStateResetMs = 1500;
     static constexpr int kReconnectWaitMs = 600;
+    // A phone that paired before the link was encrypted.
+    static const QString kPairAgainEncrypted;
+    // The computer at `host` did not prove it is the one paired (or the one the pairing link named).
+    static QString unprovenText(const QString& host, const QString& name);
 
 signals:
-    // The computer refused the phone's token: it must pair with a new code. `error` is its text.
+    // The computer no longer knows this phone: it must pair with a new code. `error` says why.
     void resumeRefused(const QString& error);
+    // A computer at the paired computer's address did not prove it is that computer: the phone sent
+    // it nothing, keeps its pairing and stops trying until asked to reconnect.
+    void computerUnproven(const QString& warning);
 
 private:
     // The paired computer's record, or null.
@@ -116,6 +127,9 @@ private:
     QCoro::Task<> attemptResume();
     void resumed(const PairOutcome& answer, const QString& host, quint16 port);
     void refused(const QString& error);
+    void unproven(const QString& host);
+    // A stored pairing from before the link was encrypted cannot resume: the phone pairs again.
+    void retireUnencryptedPairing();
     // Wakes the runs waiting for the link; `connected` tells whether it is back.
     void releaseWaitingRuns(bool connected);
     QCoro::Task<bool> waitForResume(std::chrono::milliseconds limit);
@@ -132,6 +146,7 @@ private:
 
     AppStore& m_store;
     Options m_options;
+    std::optional<secure::IdentityKey> m_identity;
     std::unique_ptr<PhoneClient> m_client;
     std::unique_ptr<DiscoveryBrowser> m_browser;
     quint64 m_pairingAttempt = 0;

@@ -62,6 +62,14 @@ void PairingCodeView::newCode() {
     m_store->services()->generatePairingCode();
 }
 
+void PairingCodeView::setAllowUnencryptedPhones(bool allow) {
+    if (!m_store || m_store->settings().allowUnencryptedPhones == allow) return;
+    Settings settings = m_store->settings();
+    settings.allowUnencryptedPhones = allow;
+    m_store->replaceSettings(settings);
+    m_store->changed();
+}
+
 void PairingCodeView::refresh() {
     QString code;
     int secondsLeft = 0;
@@ -72,7 +80,8 @@ void PairingCodeView::refresh() {
             code = session.pairingCode->code;
             secondsLeft = secondsLeftAt(session.pairingCode->expiresAt, QDateTime::currentMSecsSinceEpoch());
             const QString host = session.localIp.value_or(QString());
-            link = net::pairingUri(host.isEmpty() ? kLoopbackHost : host, session.serverPort, code);
+            link = net::pairingUri(host.isEmpty() ? kLoopbackHost : host, session.serverPort, code,
+                                   session.fingerprint);
         }
     }
     if (!code.isEmpty()) m_sawCode = true;
@@ -93,6 +102,11 @@ void PairingCodeView::refresh() {
     if (link != m_pairingLink) {
         m_pairingLink = link;
         emit pairingLinkChanged();
+    }
+    const bool allowUnencrypted = m_store && m_store->settings().allowUnencryptedPhones;
+    if (allowUnencrypted != m_allowUnencrypted) {
+        m_allowUnencrypted = allowUnencrypted;
+        emit allowUnencryptedPhonesChanged();
     }
 }
 

@@ -23,6 +23,8 @@ class PairingCodeView : public QObject {
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY secondsLeftChanged)
     Q_PROPERTY(bool expired READ expired NOTIFY expiredChanged)
     Q_PROPERTY(QString pairingLink READ pairingLink NOTIFY pairingLinkChanged)
+    Q_PROPERTY(bool allowUnencryptedPhones READ allowUnencryptedPhones WRITE setAllowUnencryptedPhones NOTIFY
+                   allowUnencryptedPhonesChanged)
 
 public:
     static constexpr int kMaxSecondsShown = 999;
@@ -40,8 +42,12 @@ public:
     // The code has run out, or the code this view showed was withdrawn (too many wrong attempts)
     // and nothing replaced it: either way the user needs a new one.
     bool expired() const { return m_expired; }
-    // "corvanta://pair?host=…&port=…&code=…"; empty without a code.
+    // "corvanta://pair?host=…&port=…&code=…&fp=…"; empty without a code.
     QString pairingLink() const { return m_pairingLink; }
+    // The setting that lets phones pair and resume without encryption; turning it off ends the links
+    // of the plain phones.
+    bool allowUnencryptedPhones() const { return m_allowUnencrypted; }
+    void setAllowUnencryptedPhones(bool allow);
 
     // Whole seconds until expiry, rounded up and held within 0…999.
     static int secondsLeftAt(qint64 expiresAt, qint64 now);
@@ -56,6 +62,7 @@ signals:
     void secondsLeftChanged();
     void expiredChanged();
     void pairingLinkChanged();
+    void allowUnencryptedPhonesChanged();
 
 private:
     void refresh();
@@ -69,6 +76,7 @@ private:
     int m_secondsLeft = 0;
     bool m_expired = false;
     QString m_pairingLink;
+    bool m_allowUnencrypted = false;
 };
 
 }  // namespace corvanta

@@ -51,10 +51,12 @@ QVariantMap PhonePairing::readScan(const QString& text) {
     return {{u"verdict"_s, verdicts[int(reading.verdict)]},
             {u"code"_s, reading.pairing.code},
             {u"host"_s, reading.pairing.host.value_or(QString())},
-            {u"port"_s, int(reading.pairing.port.value_or(0))}};
+            {u"port"_s, int(reading.pairing.port.value_or(0))},
+            {u"fingerprint"_s, reading.pairing.fingerprint.value_or(QString())}};
 }
 
-int PhonePairing::submitPairing(const QString& code, const QString& host, int port) {
+int PhonePairing::submitPairing(const QString& code, const QString& host, int port,
+                                const QString& fingerprint) {
     const int attempt = ++m_attempts;
     net::PhoneLink* phoneLink = link();
     if (!phoneLink || port < 1 || port > 65535) {
@@ -63,7 +65,8 @@ int PhonePairing::submitPairing(const QString& code, const QString& host, int po
         QTimer::singleShot(0, this, [this, attempt, error] { emit pairingFinished(attempt, false, error); });
         return attempt;
     }
-    QCoro::connect(phoneLink->submitPairing(code, host, quint16(port)), this,
+    const std::optional<QString> pinned = fingerprint.isEmpty() ? std::nullopt : std::optional(fingerprint);
+    QCoro::connect(phoneLink->submitPairing(code, host, quint16(port), pinned), this,
                    [this, attempt](const net::PairingResult& result) {
                        emit pairingFinished(attempt, result.ok, result.error.value_or(QString()));
                    });

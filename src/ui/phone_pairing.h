@@ -38,10 +38,12 @@ public:
     bool hasPendingLink() const { return m_hasPendingLink; }
 
     // {"verdict": "accepted" | "refused" | "ignored", "code", "host" (empty for a bare code),
-    //  "port" (0 when the link names none)}
+    //  "port" (0 when the link names none), "fingerprint" (empty when the link names none)}
     Q_INVOKABLE static QVariantMap readScan(const QString& text);
-    // Starts pairing and returns the attempt's number; pairingFinished tells how it ended.
-    Q_INVOKABLE int submitPairing(const QString& code, const QString& host, int port);
+    // Starts pairing and returns the attempt's number; pairingFinished tells how it ended. A
+    // non-empty fingerprint (from a pairing link) must be the computer's.
+    Q_INVOKABLE int submitPairing(const QString& code, const QString& host, int port,
+                                  const QString& fingerprint = {});
     // Sends the magic packet to the paired computer (nothing when its address is unknown).
     Q_INVOKABLE void wakeMac();
     // The pairing link waiting for the screen, now taken; empty when there is none.

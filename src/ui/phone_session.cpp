@@ -39,7 +39,10 @@ void PhoneSession::refresh() {
     if (net::PhoneLink* current = link(); current != m_watchedLink) {
         if (m_watchedLink) disconnect(m_watchedLink, nullptr, this, nullptr);
         m_watchedLink = current;
-        if (current) connect(current, &net::PhoneLink::resumeRefused, this, &PhoneSession::resumeRefused);
+        if (current) {
+            connect(current, &net::PhoneLink::resumeRefused, this, &PhoneSession::resumeRefused);
+            connect(current, &net::PhoneLink::computerUnproven, this, &PhoneSession::computerUnproven);
+        }
     }
     QVariantMap states;
     QVariantMap deck;

@@ -67,6 +67,8 @@ signals:
     void runFinished(int run, const QString& message, const QString& status);
     // The computer no longer knows this phone; the phone must pair with a new code.
     void resumeRefused(const QString& error);
+    // Something at the paired computer's address could not prove it is that computer.
+    void computerUnproven(const QString& warning);
 
 private:
     void refresh();

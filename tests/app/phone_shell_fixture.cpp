@@ -111,6 +111,9 @@ bool PhoneShellFixture::pairWithStreamingCompanion() {
     m_companion =
         std::make_unique<CompanionFixture>(QStringList{u"--jpeg"_s, path, u"--interval"_s, u"40"_s});
     if (!m_companion->startAndPair()) return false;
+    // Until the secure link carries frames, the stream is served to plain phones' addresses only.
+    m_plainPhone = m_companion->pairPlainPhone();
+    if (!m_plainPhone) return false;
     makeDevice(m_companion->phone);
     return true;
 }
@@ -169,7 +172,12 @@ void PhoneShellFixture::sendToPhone(const QVariantMap& message) {
 }
 
 void PhoneShellFixture::dropLink() {
-    if (m_server) m_server->closeConnections();
+    if (!m_server || !m_phone) return;
+    // The computer goes away for good: the phone looks for it in vain, and is shown as having given up.
+    m_server->stopListening();
+    m_server->closeConnections();
+    (void)QTest::qWaitFor([&] { return m_phone->store->connectionState() == u"reconnecting"_s; });
+    showConnectionState(u"offline"_s);
 }
 
 void PhoneShellFixture::showConnectionState(const QString& state) {

@@ -19,6 +19,7 @@ class MjpegStreamServer;
 }
 struct CompanionFixture;
 struct PhoneStoreFixture;
+class WsPeer;
 
 // A paired phone-role store for the phone screens, with its device on recording fakes. The computer
 // is either a scripted fake on loopback (runs wait for answerRun) or the real companion services on
@@ -66,6 +67,7 @@ public:
     // Answers the oldest unanswered run.
     Q_INVOKABLE bool answerRun(const QString& status, const QString& message);
     Q_INVOKABLE void sendToPhone(const QVariantMap& message);
+    // The computer goes away for good and the phone shows the link as "offline".
     Q_INVOKABLE void dropLink();
     // Puts the phone's link into a state by hand, for pictures of states a fake computer cannot cause.
     Q_INVOKABLE void showConnectionState(const QString& state);
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<corvanta::testing::FakeMacServer> m_server;
     std::unique_ptr<PhoneStoreFixture> m_phone;
     std::unique_ptr<CompanionFixture> m_companion;
+    std::unique_ptr<WsPeer> m_plainPhone;
     std::unique_ptr<corvanta::remote::MjpegStreamServer> m_refusingServer;
     QTemporaryDir m_dir;
     corvanta::platform::RecordingHaptics m_haptics;

@@ -70,7 +70,14 @@ private slots:
         const quint16 port = quint16(f.phone.store->session().screenSharePort);
         QCOMPARE(port, f.services->capture().info().port);
 
-        // The paired phone's address may watch; another address of this machine may not.
+        // The stream is not encrypted: a phone paired over the secure link does not open it to its
+        // address. A plain phone's address may watch; another address of this machine may not.
+        StreamClient secureOnly;
+        QVERIFY(secureOnly.request(port, "GET", "/stream"));
+        QVERIFY(secureOnly.waitForClose());
+        QVERIFY(secureOnly.received.isEmpty());
+        const auto plainPhone = f.pairPlainPhone();
+        QVERIFY(plainPhone);
         StreamClient viewer;
         QVERIFY(viewer.request(port, "GET", "/stream"));
         QVERIFY(viewer.waitForFrames(2));

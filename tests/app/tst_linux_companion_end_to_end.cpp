@@ -19,6 +19,7 @@
 #include "platform/linux/linux_key_simulator.h"
 #include "support/phone_store_fixture.h"
 #include "support/remote_stream_client.h"
+#include "support/ws_peer.h"
 #include "support/x11_session.h"
 #include "support/test_registry.h"
 
@@ -132,7 +133,18 @@ private slots:
                      {QStringLiteral("dy"), -5}}));
         QTRY_COMPARE(x.pointer(), QPoint(340, 350));
 
-        // The stream shows the virtual display: a painted window is there in its colour.
+        // The stream shows the virtual display: a painted window is there in its colour. It is served to
+        // plain phones' addresses only, until the secure link carries frames: one pairs from here.
+        Settings settings = computer.settings();
+        settings.allowUnencryptedPhones = true;
+        computer.replaceSettings(settings);
+        services->host().generatePairingCode();
+        WsPeer plainPhone;
+        QVERIFY(plainPhone.open(services->host().server()->port()) && plainPhone.waitForCount(1));
+        plainPhone.send(QStringLiteral("{\"type\":\"pair\",\"code\":\"%1\",\"device\":{\"name\":\"Plain\"}}")
+                            .arg(computer.session().pairingCode->code));
+        QCOMPARE(plainPhone.waitForType(QStringLiteral("pairResult")).value(QStringLiteral("ok")),
+                 QJsonValue(true));
         x.paintedWindow(QRect(600, 200, 200, 100), {Qt::red});
         phone.link->requestScreenShare();
         QTRY_VERIFY_WITH_TIMEOUT(phone.store->session().remoteScreenShareActive, 10000);

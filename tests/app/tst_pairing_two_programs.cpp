@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "net/link_identity.h"
 #include "net/pairing_uri.h"
 #include "platform/common/ini_prefs_store.h"
 #include "qr_decoder.h"
@@ -136,6 +137,8 @@ private slots:
                                   "no pairing QR code on the companion's window", 60000);
         const auto reading = corvanta::net::readScannedText(link);
         QCOMPARE(reading.pairing.host, QString::fromUtf16(kComputerAddress));
+        // The link names the companion's key, and the phone pairs over the secure link pinned to it.
+        QVERIFY(reading.pairing.fingerprint);
 
         phone.start(CORVANTA_PHONE_BINARY, {link}, u"offscreen"_s);
         QVERIFY(phone.process.waitForStarted());
@@ -147,6 +150,16 @@ private slots:
         const QStringList computerDecks = deckIds(companion.document());
         QVERIFY(!computerDecks.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(deckIds(phone.document()), computerDecks, 30000);
+        // Each side keeps the other's public key, which proved itself in the handshake: the phone's
+        // pinned key is the one whose fingerprint the QR code carried. No token is handed out.
+        const QJsonObject phoneRecord = companion.document().value("devices"_L1).toArray().first().toObject();
+        QVERIFY(phoneRecord.contains("publicKey"_L1));
+        QVERIFY(!phoneRecord.contains("tokenHash"_L1));
+        const QJsonObject computerRecord = phone.document().value("devices"_L1).toArray().first().toObject();
+        const std::optional<QByteArray> pinned =
+            corvanta::net::keyFromText(computerRecord.value("publicKey"_L1).toString());
+        QVERIFY(pinned);
+        QVERIFY(corvanta::net::secure::fingerprintMatches(*pinned, *reading.pairing.fingerprint));
 
         // The code was used up: the companion no longer shows that link.
         QTRY_VERIFY_WITH_TIMEOUT(pairingLinkOnScreen() != link, 20000);

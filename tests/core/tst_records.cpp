@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(topLevelKeys(toJsonText(defaults.toJson())),
                  (QStringList{u"phoneName"_s, u"macName"_s, u"soundFeedback"_s, u"hapticFeedback"_s,
                               u"launchAtLogin"_s, u"confirmShell"_s, u"hasSeenOnboarding"_s,
-                              u"lastSeenVersion"_s, u"giphyApiKey"_s, u"giphyBaseUrl"_s}));
+                              u"lastSeenVersion"_s, u"giphyApiKey"_s, u"giphyBaseUrl"_s,
+                              u"allowUnencryptedPhones"_s}));
     }
 
     void deviceDefaultsAndNulls() {

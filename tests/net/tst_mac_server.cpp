@@ -83,6 +83,7 @@ struct Recorder {
             calls << u"icon "_s + path;
             return iconOf(icon);
         };
+        c.plainAllowed = [] { return true; };
         return c;
     }
 };

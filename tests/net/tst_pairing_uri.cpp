@@ -16,13 +16,17 @@ private slots:
         // The values go in as they are.
         QCOMPARE(pairingUri(u"null"_s, 40123, u"000 1"_s),
                  u"corvanta://pair?host=null&port=40123&code=000 1"_s);
+        QCOMPARE(pairingUri(u"192.168.1.20"_s, 53117, u"123456"_s, u"4x-mkw_qniWZdcgQ1ZWJYA"_s),
+                 u"corvanta://pair?host=192.168.1.20&port=53117&code=123456&fp=4x-mkw_qniWZdcgQ1ZWJYA"_s);
     }
 
     void readsScannedText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<ScanReading>("expected");
-        const auto pair = [](const char16_t* code, std::optional<QString> host, std::optional<quint16> port) {
-            return ScanReading{ScanVerdict::accepted, ScannedPairing{QString::fromUtf16(code), host, port}};
+        const auto pair = [](const char16_t* code, std::optional<QString> host, std::optional<quint16> port,
+                             std::optional<QString> fingerprint = std::nullopt) {
+            return ScanReading{ScanVerdict::accepted,
+                               ScannedPairing{QString::fromUtf16(code), host, port, fingerprint}};
         };
         const ScanReading ignored;
         const ScanReading refused{ScanVerdict::refused, {}};
@@ -42,6 +46,12 @@ private slots:
         QTest::newRow("host name with hyphen")
             << u"corvanta://pair?host=desk-01.home&port=65535&code=000000"_s
             << pair(u"000000", u"desk-01.home"_s, 65535);
+        QTest::newRow("with fingerprint")
+            << u"corvanta://pair?host=10.0.0.2&port=53117&code=123456&fp=4x-mkw_qniWZdcgQ1ZWJYA"_s
+            << pair(u"123456", u"10.0.0.2"_s, 53117, u"4x-mkw_qniWZdcgQ1ZWJYA"_s);
+        QTest::newRow("own builder with fingerprint")
+            << pairingUri(u"10.0.0.7"_s, 53117, u"987654"_s, u"AAAAAAAAAAAAAAAAAAAAAA"_s)
+            << pair(u"987654", u"10.0.0.7"_s, 53117, u"AAAAAAAAAAAAAAAAAAAAAA"_s);
         QTest::newRow("no code") << u"corvanta://pair?host=10.0.0.2&port=53117"_s << ignored;
         QTest::newRow("no host") << u"corvanta://pair?port=53117&code=123456"_s << ignored;
         QTest::newRow("empty host") << u"corvanta://pair?host=&code=123456"_s << ignored;
@@ -82,6 +92,13 @@ private slots:
         QTest::newRow("long code") << u"corvanta://pair?host=10.0.0.2&code=1234567"_s;
         QTest::newRow("code with letters") << u"corvanta://pair?host=10.0.0.2&code=12345a"_s;
         QTest::newRow("code with blanks") << u"corvanta://pair?host=10.0.0.2&code=%20123456"_s;
+        // A fingerprint that could never match would only end the pairing with a false alarm.
+        QTest::newRow("empty fingerprint") << u"corvanta://pair?host=10.0.0.2&code=123456&fp="_s;
+        QTest::newRow("short fingerprint") << u"corvanta://pair?host=10.0.0.2&code=123456&fp=4x-mkw"_s;
+        QTest::newRow("padded fingerprint")
+            << u"corvanta://pair?host=10.0.0.2&code=123456&fp=4x-mkw_qniWZdcgQ1ZWJYA%3D%3D"_s;
+        QTest::newRow("fingerprint in Base64")
+            << u"corvanta://pair?host=10.0.0.2&code=123456&fp=4x%2Bmkw/qniWZdcgQ1ZWJYA"_s;
     }
     void refusesHostileLinks() {
         QFETCH(QString, text);

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "net/link_identity.h"
 #include "net/msg.h"
 #include "net/pending_reply.h"
 #include "support/fake_mac_server.h"
@@ -94,6 +95,10 @@ private slots:
         QVERIFY(devices[0].pairedAt > 0);
         QCOMPARE(devices[0].lastSeenAt, devices[0].pairedAt);
         QCOMPARE(devices[0].macAddress, std::optional<QString>(u"AA-BB-CC-DD-EE-FF"_s));
+        // The computer's key is pinned, and the computer knows the phone by its key.
+        QCOMPARE(devices[0].publicKey, std::optional(keyText(phone.server.identity.publicKey())));
+        QCOMPARE(devices[0].pairedAs, std::optional<QString>(u"dev_fake"_s));
+        QCOMPARE(phone.server.pairedPhones.size(), 1);
 
         // The phone describes itself, then asks for the decks once the pairing succeeded.
         QTRY_COMPARE(phone.server.messages().size(), 2);
@@ -133,7 +138,7 @@ private slots:
         phone.server.pairReply = FakeMacServer::PairReply::refuse;
         const quint16 port = reachable ? phone.server.port() : closedPort();
         const PairingResult result =
-            QCoro::waitFor(phone.link->submitPairing(u"000000"_s, u"127.0.0.1"_s, port));
+            QCoro::waitFor(phone.link->submitPairing(u"123456"_s, u"127.0.0.1"_s, port));
         QVERIFY(!result.ok);
         QVERIFY2(result.error.value_or(QString()).startsWith(error),
                  qPrintable(result.error.value_or(QString())));
@@ -143,11 +148,35 @@ private slots:
         QCOMPARE(phone.store->macName(), reachable ? u"Desk"_s : u"PC/Mac"_s);  // the greeting still names it
     }
 
+    // A pairing link's fingerprint names the computer: another one answering at that address, even
+    // with the right code, is refused before the phone says anything.
+    void pairingLinkFingerprint_data() {
+        QTest::addColumn<bool>("theComputers");
+        QTest::newRow("the computer's") << true;
+        QTest::newRow("another key's") << false;
+    }
+    void pairingLinkFingerprint() {
+        QFETCH(bool, theComputers);
+        Phone phone;
+        const QString fingerprint = theComputers ? phone.server.identity.fingerprint()
+                                                 : secure::IdentityKey::generate().fingerprint();
+        const PairingResult result = QCoro::waitFor(
+            phone.link->submitPairing(u"123456"_s, u"127.0.0.1"_s, phone.server.port(), fingerprint));
+        QCOMPARE(result.ok, theComputers);
+        if (theComputers) return;
+        QCOMPARE(result.error, std::optional(PhoneLink::unprovenText(
+                                   u"127.0.0.1"_s, u"the computer whose code you scanned"_s)));
+        QVERIFY(phone.server.frames.isEmpty());
+        QVERIFY(phone.server.pairedPhones.isEmpty());
+        QVERIFY(phone.store->devices().isEmpty());
+        QCOMPARE(phone.store->connectionState(), u"failed"_s);
+    }
+
     void aNewerPairingOwnsTheState() {
         Phone phone;
         phone.server.pairReply = FakeMacServer::PairReply::silent;
         QCoro::Task<PairingResult> stale =
-            phone.link->submitPairing(u"111111"_s, u"127.0.0.1"_s, phone.server.port());
+            phone.link->submitPairing(u"123456"_s, u"127.0.0.1"_s, phone.server.port());
         QTRY_COMPARE(phone.server.messages(u"pair"_s).size(), 1);
         phone.server.pairReply = FakeMacServer::PairReply::accept;
         QVERIFY(phone.pair().ok);
@@ -161,7 +190,7 @@ private slots:
         Phone phone(options);
         phone.server.pairReply = FakeMacServer::PairReply::silent;
         QCoro::Task<PairingResult> pairing =
-            phone.link->submitPairing(u"111111"_s, u"127.0.0.1"_s, phone.server.port());
+            phone.link->submitPairing(u"123456"_s, u"127.0.0.1"_s, phone.server.port());
         QTRY_COMPARE(phone.server.messages(u"pair"_s).size(), 1);
         QCoro::waitFor(phone.link->disconnectPhone());
         QVERIFY(!QCoro::waitFor(pairing).ok);
@@ -225,19 +254,24 @@ private slots:
         Phone phone;
         QString name = u"PC/Mac"_s;
         if (pairedThenLost) {
+            // Gone for good: the phone keeps looking for it, and a run waits for it in vain.
             phone.linkUp();
+            phone.server.stopListening();
             phone.server.closeConnections();
-            QTRY_COMPARE(phone.store->connectionState(), u"offline"_s);
+            QTRY_COMPARE(phone.store->connectionState(), u"reconnecting"_s);
             name = u"Desk"_s;
         }
         const int tileNotifications = phone.tileStates.size();
         QCOMPARE(QCoro::waitFor(phone.link->runTile(shellTile())),
                  (RunOutcome{name + u" unreachable"_s, u"offline"_s}));
+        // While it waited, the tile showed that it runs.
+        if (pairedThenLost)
+            QCOMPARE(phone.tileStates.mid(tileNotifications), (QStringList{u"running"_s, u"default"_s}));
         const ActionResult entry = phone.store->activity().first();
         QCOMPARE(entry.status, u"offline"_s);
         QCOMPARE(entry.message, name + u" unreachable \u2014 command not delivered"_s);
         QCOMPARE(entry.deviceName, name);
-        QCOMPARE(phone.tileStates.size(), tileNotifications);
+        if (!pairedThenLost) QCOMPARE(phone.tileStates.size(), tileNotifications);
         QVERIFY(!phone.store->session().tileStates.contains(u"t1"_s));
         QVERIFY(phone.server.messages(u"run"_s).isEmpty());
     }
@@ -336,7 +370,7 @@ private slots:
     void lostConnections_data() {
         QTest::addColumn<bool>("paired");
         QTest::addColumn<QString>("after");
-        QTest::newRow("while connected") << true << u"offline"_s;
+        QTest::newRow("while connected") << true << u"reconnecting"_s;
         QTest::newRow("after a refused pairing") << false << u"failed"_s;
     }
     void lostConnections() {
@@ -346,6 +380,7 @@ private slots:
         if (!paired) phone.server.pairReply = FakeMacServer::PairReply::refuse;
         QCOMPARE(phone.pair().ok, paired);
         const int notifications = phone.notifications;
+        phone.server.stopListening();  // a lost computer: the phone looks for it, in vain
         phone.server.closeConnections();
         QTRY_VERIFY(phone.notifications > notifications);
         QCOMPARE(phone.store->connectionState(), after);
@@ -454,7 +489,9 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(phone.store->macName(), u"Renamed PC"_s);
 
-        // A restarted phone knows the paired computer by name only.
+        // A restarted phone knows the paired computer by name only (it cannot reach it here).
+        phone.server.stopListening();
+        phone.server.closeConnections();
         phone.store->flushPendingSave();
         PhoneStoreFixture restarted;
         restarted.prefs.values = phone.prefs.values;

@@ -6,7 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QUdpSocket>
 
+#include "net/link_identity.h"
+#include "net/secure/secure_frames.h"
 #include "support/fake_mac_server.h"
 #include "support/mac_host_fixture.h"
 #include "support/phone_store_fixture.h"
@@ -153,10 +156,10 @@ private slots:
         QTRY_COMPARE(link.phone.store->connectionState(), u"notPaired"_s);
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals.first().first().toString(), kRefusal);
-        // The dead token is gone from the phone, in memory and stored; the computer stays listed.
+        // The dead pairing is gone from the phone, in memory and stored; the computer stays listed.
         QCOMPARE(link.phone.store->devices().size(), 1);
-        QVERIFY(!link.phoneRecord().token && !link.phoneRecord().pairedAs);
-        QVERIFY(!storedText(link.phone.prefs, *link.phone.store).contains("\"token\""_L1));
+        QVERIFY(!link.phoneRecord().publicKey && !link.phoneRecord().pairedAs);
+        QVERIFY(!storedText(link.phone.prefs, *link.phone.store).contains("\"publicKey\""_L1));
         QCOMPARE(link.computer->store->connectionState(), u"notPaired"_s);
     }
 
@@ -204,19 +207,46 @@ private slots:
         QCOMPARE(link.phoneRecord().port, std::optional<int>(link.computer->port()));
     }
 
-    // A machine that announces the paired computer's name but greets with another hardware address
-    // never sees the token.
-    void anotherMachineUnderTheSameNameGetsNoToken() {
+    // A machine that announces the paired computer's name and greets with its hardware address, but
+    // holds another key, learns nothing of the phone's: it gets one handshake message it cannot open.
+    // The phone warns, keeps its pairing, and comes back to the real computer when asked.
+    void anImpostorUnderTheSameNameLearnsNothing() {
         Link link;
         link.pair();
+        const quint16 port = link.computer->port();
+        const QString name = link.computer->store->settings().macName;
         const QHash<QString, QVariant> prefs = link.computerPrefs();
         link.computer.reset();
-        link.computer = makeComputer(link.beaconPort(), u"11-22-33-44-55-66"_s, prefs);
-        QTRY_VERIFY(link.phone.store->session().foundMac.has_value() &&
-                    link.phone.store->session().foundMac->port == link.computer->port());
-        QTest::qWait(300);
-        QCOMPARE(link.phone.store->connectionState(), u"reconnecting"_s);
-        QCOMPARE(link.computer->host->server()->pairedCount(), 0);
+        QTRY_COMPARE(link.phone.store->connectionState(), u"reconnecting"_s);
+
+        FakeMacServer impostor;
+        impostor.name = name;
+        impostor.macAddress = u"AA-BB-CC-DD-EE-FF"_s;
+        QSignalSpy warnings(link.phone.link, &PhoneLink::computerUnproven);
+        QSignalSpy refusals(link.phone.link, &PhoneLink::resumeRefused);
+        QUdpSocket beacon;
+        beacon.writeDatagram(R"({"app":"corvanta","name":")" + name.toUtf8() + R"(","port":)" +
+                                 QByteArray::number(impostor.port()) + "}",
+                             QHostAddress::LocalHost, link.beaconPort());
+        QTRY_COMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().first().toString(), PhoneLink::unprovenText(u"127.0.0.1"_s, name));
+        QCOMPARE(refusals.size(), 0);
+        QCOMPARE(link.phone.store->connectionState(), u"offline"_s);
+        QVERIFY(link.phoneRecord().canResume());
+        QCOMPARE(impostor.binaryMessages.size(), 1);
+        QCOMPARE(impostor.binaryMessages.first().at(0), char(secure::MessageKind::resumeStart));
+        QVERIFY(impostor.frames.isEmpty());
+        // Not even who the phone is: its key travels only encrypted to the pinned one.
+        const QByteArray phoneKey =
+            secure::IdentityKey::fromBytes(*keyFromText(link.phone.store->persisted().identityKey))
+                ->publicKey();
+        QVERIFY(!impostor.binaryMessages.first().contains(phoneKey));
+        QTest::qWait(200);  // several retry intervals: it does not keep trying the impostor
+        QCOMPARE(impostor.binaryMessages.size(), 1);
+
+        link.computer = makeComputer(link.beaconPort(), u"AA-BB-CC-DD-EE-FF"_s, prefs, port);
+        QCoro::waitFor(link.phone.link->reconnectPhone());
+        QTRY_COMPARE_WITH_TIMEOUT(link.phone.store->connectionState(), u"connected"_s, 5000);
     }
 
     void runTappedWhileReconnectingWaitsForTheLink() {
@@ -262,10 +292,9 @@ private slots:
         options.limits.pongWait = 60ms;
         phone.start(options);
         QVERIFY(QCoro::waitFor(phone.link->submitPairing(u"123456"_s, u"127.0.0.1"_s, server.port())).ok);
-        // That computer gives no token: a lost link ends "offline" as it always did.
-        QTRY_COMPARE(phone.store->connectionState(), u"offline"_s);
+        // The phone gives the link up and goes looking for the computer again.
+        QTRY_VERIFY(phone.states.contains(u"reconnecting"_s));
         QVERIFY(!server.messages(u"ping"_s).isEmpty());
-        QVERIFY(!phone.link->client()->isConnected());
     }
 
     void silentPhoneIsClosedByTheComputer() {
@@ -291,43 +320,46 @@ private slots:
         QCOMPARE(computer.host->server()->pairedCount(), 1);
     }
 
-    // The token is a secret: the computer keeps its hash only, the phone keeps it sealed, and
-    // neither logs it nor puts it into activity.
-    void tokenNeverInTheClear() {
+    // The identity keys are secrets: each side keeps its own sealed, and neither logs it nor puts it
+    // into activity. Read back, each holds the same key and the link resumes.
+    void identityKeysNeverInTheClear() {
         static QStringList log;
         log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& message) { log << message; });
         Link link;
         link.pair();
-        const QString token = *link.phoneRecord().token;
         link.dropConnection();
         QTRY_COMPARE(link.phone.store->connectionState(), u"connected"_s);
         const Tile tile = link.computer->store->decks().first().tiles.first();
         QCoro::waitFor(link.phone.link->runTile(tile));
         qInstallMessageHandler(previous);
 
-        const QString computerText = storedText(link.computer->prefs, *link.computer->store);
-        const QString phoneText = storedText(link.phone.prefs, *link.phone.store);
-        QVERIFY(!computerText.contains(token));
-        QVERIFY(computerText.contains("\"tokenHash\""_L1));
-        QVERIFY(!phoneText.contains(token));
-        const QJsonObject phoneDevice = QJsonDocument::fromJson(phoneText.toUtf8())
-                                            .object()
-                                            .value("devices"_L1)
-                                            .toArray()
-                                            .first()
-                                            .toObject();
-        QVERIFY(CredentialCodec::isSealed(phoneDevice.value("token"_L1).toString()));
-        QVERIFY(!log.join(u'\n').contains(token));
-        for (const AppStore* store : {link.phone.store.get(), link.computer->store.get()}) {
-            for (const ActionResult& entry : store->activity()) QVERIFY(!entry.message.contains(token));
+        const struct {
+            AppStore* store;
+            PrefsStore* prefs;
+        } sides[] = {{link.phone.store.get(), &link.phone.prefs},
+                     {link.computer->store.get(), &link.computer->prefs}};
+        for (const auto& side : sides) {
+            const QString secret = side.store->persisted().identityKey;
+            QVERIFY(!secret.isEmpty());
+            const QString text = storedText(*side.prefs, *side.store);
+            QVERIFY(!text.contains(secret));
+            QVERIFY(CredentialCodec::isSealed(
+                QJsonDocument::fromJson(text.toUtf8()).object().value("identityKey"_L1).toString()));
+            QVERIFY(!log.join(u'\n').contains(secret));
+            for (const ActionResult& entry : side.store->activity()) QVERIFY(!entry.message.contains(secret));
         }
-        // Read back, the phone holds the token again.
+        // The computer keeps the phone's public key, never a token.
+        QVERIFY(link.computer->store->devices().first().publicKey);
+        QVERIFY(!link.computer->store->devices().first().tokenHash);
+
         PhoneStoreFixture restarted;
         restarted.prefs.values = link.phone.prefs.values;
+        QCoro::waitFor(link.phone.link->disconnectPhone());
         restarted.start(quickPhone());
-        QCOMPARE(restarted.store->devices().first().token, std::optional(token));
+        QCOMPARE(restarted.store->persisted().identityKey, link.phone.store->persisted().identityKey);
+        QTRY_COMPARE(restarted.store->connectionState(), u"connected"_s);
     }
 };
 

@@ -190,6 +190,21 @@ await check('a resume with an unknown device or token is refused', async () => {
   peer.close();
 });
 
+await check('the secure path greets with a binary ServerHello, not a hello', async () => {
+  const socket = new WebSocket(url + '/secure');
+  const first = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no message arrived')), 5000);
+    socket.once('message', (data, isBinary) => { clearTimeout(timer); resolve({ data, isBinary }); });
+    socket.once('error', reject);
+  });
+  assert.equal(first.isBinary, true);
+  // Kind 0x01, version 1, a 16-byte session id.
+  assert.equal(first.data.length, 18);
+  assert.equal(first.data[0], 0x01);
+  assert.equal(first.data[1], 0x01);
+  socket.close();
+});
+
 await check('a web page cannot open a connection', async () => {
   await assert.rejects(Peer.open('/', { origin: 'http://example.org' }), (error) => error.status === 403);
   // The same machine's browser gets nothing more than the status text either.

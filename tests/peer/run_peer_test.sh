@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Starts the real companion in a network namespace of its own, where only loopback is up (so its
-# beacon reaches no network and the standard port is free), and drives it with the Node peer.
+# beacon reaches no network and the standard port is free), and drives it with the Node peer. The
+# peer speaks the plain protocol, so the companion starts with "Allow phones without encryption" on.
 # Usage: run_peer_test.sh <companion binary>
 set -euo pipefail
 binary="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if [ ! -d "$here/node_modules/ws" ]; then
-  echo "The Node peer's packages are missing: run scripts/install-deps.sh"
+if ! node "$here/check_packages.mjs"; then
+  echo "Install the Node peer's packages: run scripts/install-deps.sh"
   exit 1
 fi
 
@@ -33,6 +34,12 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
+
+# The companion's stored document before its first start: only the setting (its starter decks follow).
+mkdir -p "$home/config/Corvanta"
+printf '%s\n' '[General]' \
+  'corvanta.v1="{\"decks\":[],\"settings\":{\"allowUnencryptedPhones\":true}}"' \
+  >"$home/config/Corvanta/corvanta.ini"
 
 HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen COMPUTERNAME=PEER-RIG \
   "$binary" >"$log" 2>&1 &

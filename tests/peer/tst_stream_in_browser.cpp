@@ -83,6 +83,8 @@ private slots:
 
         CompanionFixture f({u"--jpeg"_s, jpegPath, u"--interval"_s, u"50"_s});
         QVERIFY(f.startAndPair());
+        const auto plainPhone = f.pairPlainPhone();  // the stream is served to plain phones' addresses
+        QVERIFY(plainPhone);
         f.phone.link->requestScreenShare();
         QTRY_VERIFY(f.phone.store->session().remoteScreenShareActive);
         const int port = f.phone.store->session().screenSharePort;

@@ -16,6 +16,7 @@
 #include "platform/fake/fake_secret_protector.h"
 #include "platform/fake/recording_input_injector.h"
 #include "platform/fake/recording_key_simulator.h"
+#include "ws_peer.h"
 
 // Allows every action the first time it is asked about.
 class AllowingAsker : public corvanta::exec::PermissionAsker {
@@ -97,6 +98,25 @@ struct CompanionFixture {
         const net::PairingResult paired =
             QCoro::waitFor(phone.link->submitPairing(code, QStringLiteral("127.0.0.1"), port));
         return paired.ok && phone.store->connectionState() == QStringLiteral("connected");
+    }
+
+    // A phone of the plain protocol paired from 127.0.0.1, with "Allow phones without encryption"
+    // turned on: the screen stream is served only to such phones' addresses until the secure link
+    // carries frames.
+    std::unique_ptr<WsPeer> pairPlainPhone() {
+        using namespace corvanta;
+        Settings settings = computer->settings();
+        settings.allowUnencryptedPhones = true;
+        computer->replaceSettings(settings);
+        computer->changed();
+        services->host().generatePairingCode();
+        auto peer = std::make_unique<WsPeer>();
+        if (!peer->open(services->host().server()->port()) || !peer->waitForCount(1)) return nullptr;
+        peer->send(QStringLiteral("{\"type\":\"pair\",\"code\":\"%1\",\"device\":{\"name\":\"Plain phone\"}}")
+                       .arg(computer->session().pairingCode->code));
+        if (peer->waitForType(QStringLiteral("pairResult")).value(QStringLiteral("ok")) != QJsonValue(true))
+            return nullptr;
+        return peer;
     }
 
     QStringList inputLines() const {

@@ -6,6 +6,7 @@
 #include <QWebSocketServer>
 
 #include "net/msg.h"
+#include "net/server_channel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,7 @@ FakeMacServer::FakeMacServer()
 }
 
 FakeMacServer::~FakeMacServer() {
+    m_channels.clear();
     for (QWebSocket* socket : std::as_const(m_sockets)) {
         socket->disconnect(this);
         socket->abort();
@@ -38,11 +40,23 @@ QList<QJsonObject> FakeMacServer::messages(const QString& type) const {
 }
 
 void FakeMacServer::sendText(const QString& frame) {
-    for (QWebSocket* socket : std::as_const(m_sockets)) socket->sendTextMessage(frame);
+    for (QWebSocket* socket : std::as_const(m_sockets)) reply(socket, frame);
+}
+
+void FakeMacServer::reply(QWebSocket* socket, const QString& frame) {
+    if (const auto channel = m_channels.find(socket); channel != m_channels.end()) {
+        channel->second->send(frame);
+    } else {
+        socket->sendTextMessage(frame);
+    }
 }
 
 void FakeMacServer::sendBinary(const QByteArray& frame) {
     for (QWebSocket* socket : std::as_const(m_sockets)) socket->sendBinaryMessage(frame);
+}
+
+void FakeMacServer::stopListening() {
+    m_server->close();
 }
 
 void FakeMacServer::closeConnections() {
@@ -53,14 +67,42 @@ void FakeMacServer::onConnection() {
     while (QWebSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         m_sockets << socket;
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, socket](const QString& frame) { onText(socket, frame); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             lastCloseCode = socket->closeCode();
             m_sockets.removeAll(socket);
+            m_channels.erase(socket);
             socket->deleteLater();
         });
-        if (greet) socket->sendTextMessage(net::Msg::encode(net::Msg::hello(name, macAddress)));
+        if (socket->requestUrl().path() != u"/secure"_s) {
+            connect(socket, &QWebSocket::textMessageReceived, this,
+                    [this, socket](const QString& frame) { onText(socket, frame); });
+            if (greet) socket->sendTextMessage(net::Msg::encode(net::Msg::hello(name, macAddress)));
+            continue;
+        }
+        connect(socket, &QWebSocket::binaryMessageReceived, this,
+                [this](const QByteArray& message) { binaryMessages << message; });
+        net::ServerChannel::Handlers handlers{
+            .onMessage = [this, socket](const QString& frame) { onText(socket, frame); },
+            .onEvent =
+                [this, socket](const net::secure::ChannelEvent& event) {
+                    if (const auto* paired = std::get_if<net::secure::Paired>(&event)) {
+                        pairedPhones << paired->peerStaticKey;
+                    } else if (std::holds_alternative<net::secure::Resumed>(event) &&
+                               pairReply != PairReply::silent) {
+                        const bool ok = pairReply == PairReply::accept;
+                        reply(socket, net::Msg::encode(net::Msg::pairResult(
+                                          ok, ok ? std::nullopt : std::optional<QString>(refusal), name,
+                                          macAddress)));
+                    }
+                },
+        };
+        net::secure::ComputerChannel channel(
+            identity, [this] { return std::variant<QString, net::secure::Refusal>(code); },
+            [this](const QByteArray& key) { return pairedPhones.contains(key); });
+        auto& made = m_channels[socket] =
+            std::make_unique<net::ServerChannel>(socket, std::move(channel), handlers);
+        made->limitMessages(64 * 1024 * 1024);
+        made->greet(QString());
     }
 }
 
@@ -70,17 +112,20 @@ void FakeMacServer::onText(QWebSocket* socket, const QString& frame) {
     const QString type = message.value("type"_L1).toString();
     if (type == u"pair"_s && pairReply != PairReply::silent) {
         const bool ok = pairReply == PairReply::accept;
-        socket->sendTextMessage(net::Msg::encode(
-            net::Msg::pairResult(ok, ok ? std::nullopt : std::optional<QString>(refusal), name, macAddress)));
+        // A secure pairing is told the id it is known by; its key, not a token, resumes it.
+        std::optional<net::Msg::ResumeGrant> grant;
+        if (ok && m_channels.count(socket)) grant = net::Msg::ResumeGrant{u"dev_fake"_s, std::nullopt};
+        reply(socket, net::Msg::encode(net::Msg::pairResult(
+                          ok, ok ? std::nullopt : std::optional<QString>(refusal), name, macAddress, grant)));
     } else if (type == u"requestSync"_s && syncFrame) {
-        socket->sendTextMessage(*syncFrame);
+        reply(socket, *syncFrame);
     } else if (type == u"ping"_s && answerPings) {
-        socket->sendTextMessage(net::Msg::encode(net::Msg::pong()));
+        reply(socket, net::Msg::encode(net::Msg::pong()));
     } else if (type == u"run"_s && answerRuns) {
         const QJsonObject tile = message.value("tile"_L1).toObject();
-        socket->sendTextMessage(net::Msg::result(message.value("requestId"_L1).toString(),
-                                                 tile.value("id"_L1).toString(), u"success"_s,
-                                                 u"Ran "_s + tile.value("label"_L1).toString()));
+        reply(socket,
+              net::Msg::result(message.value("requestId"_L1).toString(), tile.value("id"_L1).toString(),
+                               u"success"_s, u"Ran "_s + tile.value("label"_L1).toString()));
     }
     emit messageReceived(message);
 }

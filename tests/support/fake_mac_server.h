@@ -9,14 +9,25 @@
 #include <QStringList>
 #include <QWebSocketProtocol>
 
+#include <map>
+#include <memory>
+
+#include "net/secure/identity_key.h"
+
 class QWebSocket;
 class QWebSocketServer;
+
+namespace corvanta::net {
+class ServerChannel;
+}
 
 namespace corvanta::testing {
 
 // A scripted stand-in for the computer's host server on 127.0.0.1 with a port of the system's
 // choice. It greets, answers pairing and sync requests as told, records every frame it receives,
-// and leaves runs and icon requests to the test unless told to answer them.
+// and leaves runs and icon requests to the test unless told to answer them. At "/secure" it speaks
+// the secure link with its own identity: a phone pairs with `code`, and resumes when its key paired
+// here before.
 class FakeMacServer : public QObject {
     Q_OBJECT
 
@@ -41,6 +52,12 @@ public:
     bool answerRuns = false;
     // Answer every "ping" with "pong", as the companion does.
     bool answerPings = false;
+    // The secure link.
+    QString code = QStringLiteral("123456");
+    net::secure::IdentityKey identity = net::secure::IdentityKey::generate();
+    QList<QByteArray> pairedPhones;  // static keys that may resume
+    // Every binary message received at "/secure", in order.
+    QList<QByteArray> binaryMessages;
 
     // Every text frame received, in order, and the messages among them.
     QStringList frames;
@@ -53,6 +70,8 @@ public:
     void sendText(const QString& frame);
     void sendBinary(const QByteArray& frame);
     void closeConnections();
+    // Takes no new connections, as a computer that went away.
+    void stopListening();
 
 signals:
     void messageReceived(const QJsonObject& message);
@@ -60,9 +79,11 @@ signals:
 private:
     void onConnection();
     void onText(QWebSocket* socket, const QString& frame);
+    void reply(QWebSocket* socket, const QString& frame);
 
     QWebSocketServer* m_server;
     QList<QWebSocket*> m_sockets;
+    std::map<QWebSocket*, std::unique_ptr<net::ServerChannel>> m_channels;
 };
 
 }  // namespace corvanta::testing

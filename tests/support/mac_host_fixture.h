@@ -14,7 +14,8 @@
 #include "ws_peer.h"
 
 // A computer-role store with its MacHost on fakes: the server on 127.0.0.1 with a system-chosen
-// port, the beacon aimed at a loopback socket, and a clock the test sets.
+// port, the beacon aimed at a loopback socket, and a clock the test sets. Plain phones are allowed
+// unless `allowPlain` is cleared before start.
 struct MacHostFixture {
     corvanta::platform::FakePrefsStore prefs;
     corvanta::platform::FakeSecretProtector secrets;
@@ -24,6 +25,7 @@ struct MacHostFixture {
     corvanta::net::MacHost::Options options;
     QUdpSocket beaconListener;
     qint64 now = 1'700'000'000'000;
+    bool allowPlain = true;
 
     std::unique_ptr<corvanta::AppStore> store;
     corvanta::net::MacHost* host = nullptr;
@@ -50,9 +52,17 @@ struct MacHostFixture {
         });
         if (!QTest::qWaitFor([this] { return store->ready() && servicesStarted; }, 5000))
             qFatal("host did not start");
+        setAllowPlain(allowPlain);
         return *store;
     }
     quint16 port() const { return host->server()->port(); }
+    // The companion's "Allow phones without encryption".
+    void setAllowPlain(bool allow) {
+        corvanta::Settings settings = store->settings();
+        settings.allowUnencryptedPhones = allow;
+        store->replaceSettings(settings);
+        store->changed();
+    }
 
     // A phone connection that has read its hello.
     std::unique_ptr<WsPeer> connect() {

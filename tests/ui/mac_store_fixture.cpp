@@ -110,6 +110,14 @@ int MacStoreFixture::serverPort() const {
     return m_services->host().server()->port();
 }
 
+QString MacStoreFixture::fingerprint() const {
+    return m_store->session().fingerprint.value_or(QString());
+}
+
+bool MacStoreFixture::allowsUnencryptedPhones() const {
+    return m_store->settings().allowUnencryptedPhones;
+}
+
 void MacStoreFixture::setDisplays(const QVariantList& displays, int selectedId) {
     QList<QJsonObject> records;
     for (const QVariant& entry : displays) records << QJsonObject::fromVariantMap(entry.toMap());
@@ -129,6 +137,9 @@ void MacStoreFixture::failNextShare(const QString& error) {
 }
 
 QString MacStoreFixture::pairOverNetwork(const QString& code, const QString& phoneName) {
+    Settings settings = m_store->settings();
+    settings.allowUnencryptedPhones = true;
+    m_store->replaceSettings(settings);
     WsPeer peer;
     if (!peer.open(m_services->host().server()->port()) || !peer.waitForCount(1)) return u"no connection"_s;
     QJsonObject device{{u"id"_s, u"x"_s},

@@ -78,13 +78,16 @@ public:
     Q_INVOKABLE QString currentCode() const;
     Q_INVOKABLE void clearCode();
     Q_INVOKABLE int serverPort() const;
+    // The computer's secure-link fingerprint, which its pairing link carries.
+    Q_INVOKABLE QString fingerprint() const;
+    Q_INVOKABLE bool allowsUnencryptedPhones() const;
     // Displays {"id", "name", "width", "height"} and the chosen one (-1: none).
     Q_INVOKABLE void setDisplays(const QVariantList& displays, int selectedId);
     Q_INVOKABLE void setSharing(bool sharing);
     // The error text the next start or stop fails with; empty: it works.
     Q_INVOKABLE void failNextShare(const QString& error);
-    // A phone that pairs with `code` over a WebSocket to the host server: the server's error text,
-    // or empty when it was accepted.
+    // A plain phone that pairs with `code` over a WebSocket to the host server, with "Allow phones
+    // without encryption" turned on: the server's error text, or empty when it was accepted.
     Q_INVOKABLE QString pairOverNetwork(const QString& code, const QString& phoneName);
 
 signals:

@@ -28,8 +28,8 @@ PhonePairingFixture::~PhonePairingFixture() {
 }
 
 QString PhonePairingFixture::lastPairCode() const {
-    const auto pairs = m_server.messages(u"pair"_s);
-    return pairs.isEmpty() ? QString() : pairs.last().value("code"_L1).toString();
+    // The code itself never reaches the computer: the handshake proved the phone knew this one.
+    return m_server.messages(u"pair"_s).isEmpty() ? QString() : m_server.code;
 }
 
 void PhonePairingFixture::setPairReply(const QString& reply) {

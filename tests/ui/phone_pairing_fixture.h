@@ -15,6 +15,10 @@ class PhonePairingFixture : public QObject {
     Q_PROPERTY(corvanta::AppStore* store READ store CONSTANT)
     Q_PROPERTY(int serverPort READ serverPort CONSTANT)
     Q_PROPERTY(int pairRequests READ pairRequests NOTIFY received)
+    // The code the computer shows; over the secure link only a phone that knows it gets to "pair".
+    Q_PROPERTY(QString computerCode READ computerCode WRITE setComputerCode NOTIFY received)
+    Q_PROPERTY(QString computerFingerprint READ computerFingerprint CONSTANT)
+    // The code of the last pairing the computer took.
     Q_PROPERTY(QString lastPairCode READ lastPairCode NOTIFY received)
     Q_PROPERTY(int wakePackets READ wakePackets NOTIFY received)
 
@@ -26,6 +30,9 @@ public:
     int serverPort() const { return m_server.port(); }
     int pairRequests() const { return int(m_server.messages(QStringLiteral("pair")).size()); }
     QString lastPairCode() const;
+    QString computerCode() const { return m_server.code; }
+    QString computerFingerprint() const { return m_server.identity.fingerprint(); }
+    void setComputerCode(const QString& code) { m_server.code = code; }
     int wakePackets() const { return m_wakePackets; }
 
     // "accept", "refuse" or "silent".

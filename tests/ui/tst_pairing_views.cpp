@@ -76,6 +76,12 @@ private slots:
         s.store.notifyListeners();
         QCOMPARE(view.pairingLink(), u"corvanta://pair?host=127.0.0.1&port=40211&code=482913"_s);
 
+        // The computer's fingerprint, once it has an identity, names it in the link.
+        s.store.session().fingerprint = u"4x-mkw_qniWZdcgQ1ZWJYA"_s;
+        s.store.notifyListeners();
+        QCOMPARE(view.pairingLink(),
+                 u"corvanta://pair?host=127.0.0.1&port=40211&code=482913&fp=4x-mkw_qniWZdcgQ1ZWJYA"_s);
+
         // A withdrawn code (too many wrong attempts) needs a new one, like an expired one.
         s.store.session().pairingCode.reset();
         s.store.notifyListeners();

@@ -127,7 +127,8 @@ ChannelStep ComputerChannel::State::onResumeStart(const ResumeStart& start) {
     if (!paired) {
         // The refusal goes out sealed, after a reply only this computer could make: a HandshakeError
         // could come from anyone, and a phone must not give up its pairing on anyone's word.
-        const std::optional<QByteArray> refusal = transport->seal(ContentType::json, notPairedMessage().toUtf8());
+        const std::optional<QByteArray> refusal =
+            transport->seal(ContentType::json, notPairedMessage().toUtf8());
         ChannelStep step = fail(FailureReason::unknownPhone);
         step.outgoing = {writeSecureMessage(ResumeReply{*reply})};
         if (refusal) step.outgoing.append(*refusal);

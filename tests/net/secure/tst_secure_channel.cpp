@@ -264,8 +264,7 @@ private slots:
         QVERIFY(ex2.computer.events.isEmpty());
         QVERIFY(!ex2.phone.failure);
         QCOMPARE(ex2.phone.events, QList<ChannelEvent>{Resumed{computerKey.publicKey()}});
-        QCOMPARE(ex2.phone.messages,
-                 QList<AppMessage>{TextMessage{ComputerChannel::notPairedMessage()}});
+        QCOMPARE(ex2.phone.messages, QList<AppMessage>{TextMessage{ComputerChannel::notPairedMessage()}});
         QVERIFY(!computer2.isEstablished());
         QVERIFY(!computer2.sealText(u"{}"_s));
         QVERIFY(computer2.receive(*phone2.sealText(u"{\"type\":\"ping\"}"_s)).failure);

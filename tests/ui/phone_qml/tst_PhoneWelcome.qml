@@ -185,6 +185,7 @@ Item {
         }
 
         function test_scannedLinkPairsWithItsComputer() {
+            fixture.computerCode = "246810"
             startScanner()
             welcome.port = 1  // the link's port replaces whatever was set
             find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort
@@ -204,6 +205,7 @@ Item {
             compare(welcome.manualHost, "127.0.0.1")
             tryCompare(welcome, "submitting", false, 10000)  // nothing listens there
 
+            fixture.computerCode = "222222"
             welcome.port = fixture.serverPort
             tap("scanButton")
             find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&code=222222")
@@ -213,6 +215,7 @@ Item {
         }
 
         function test_bareSixDigitsGoToTheDiscoveredComputer() {
+            fixture.computerCode = "135790"
             startScanner()
             find("cameraScanner").detected("135790")
             compare(welcome.scanning, false)
@@ -226,6 +229,7 @@ Item {
             if (face.hasCamera)
                 skip("this machine has a camera")
             verify(find("noCameraMessage").visible)
+            fixture.computerCode = "975310"
             tap("pasteLinkButton")
             const field = findChild(Overlay.overlay, "pasteLinkField")
             tryCompare(field, "activeFocus", true)
@@ -248,7 +252,23 @@ Item {
             compare(fixture.pairRequests, 0)
         }
 
+        // A link's fingerprint must be the computer's: another machine at that address, even one that
+        // knows the code, is refused before the phone says anything.
+        function test_linkFingerprintMustBeTheComputers() {
+            fixture.computerCode = "246810"
+            const link = "corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort + "&code=246810&fp="
+            fixture.handLink(link + "AAAAAAAAAAAAAAAAAAAAAA")
+            tryCompare(test, "toasts", ["The computer at 127.0.0.1 could not prove it is the computer whose code "
+                                        + "you scanned. Someone on this network may be pretending to be it; "
+                                        + "nothing was sent."])
+            compare(fixture.pairRequests, 0)
+            compare(test.pairedCount, 0)
+            fixture.handLink(link + fixture.computerFingerprint)
+            tryCompare(test, "pairedCount", 1)
+        }
+
         function test_linkHandedToTheProgramPairs() {
+            fixture.computerCode = "314159"
             fixture.handLink("corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort + "&code=314159")
             tryCompare(test, "pairedCount", 1)
             compare(welcome.codeEntry, true)

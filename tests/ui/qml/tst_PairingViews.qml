@@ -60,6 +60,7 @@ Item {
         }
         function linkFor(code) {
             return "corvanta://pair?host=192.168.1.20&port=" + fixture.serverPort() + "&code=" + code
+                + "&fp=" + fixture.fingerprint()
         }
 
         // The QR code's pixels as drawn in the window, one character per pixel ("#" dark).
@@ -207,6 +208,21 @@ Item {
             compare(devices.count, 0)
             verify(!list.visible)
             compare(closes.count, 0)  // forgetting is no reason to close
+        }
+
+        // The switch for phones without encryption is the setting, both ways.
+        function test_allowPhonesWithoutEncryption() {
+            fixture.setCodeExpiringIn(60000)
+            const dialog = open("dialog")
+            const toggle = part(dialog, "allowUnencryptedPhones")
+            const before = fixture.allowsUnencryptedPhones()
+            compare(toggle.checked, before)
+            mouseClick(toggle)
+            compare(fixture.allowsUnencryptedPhones(), !before)
+            compare(toggle.checked, !before)
+            mouseClick(toggle)
+            compare(fixture.allowsUnencryptedPhones(), before)
+            compare(toggle.checked, before)
         }
 
         function test_welcomeSaysPairedOnceAPhoneIsThere() {
