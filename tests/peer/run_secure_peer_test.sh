@@ -7,26 +7,11 @@ set -euo pipefail
 binary="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if ! node "$here/check_packages.mjs"; then
-  echo "Install the Node peer's packages: run scripts/install-deps.sh"
-  exit 1
-fi
+source "$here/peer_setup.sh"
 if [ ! -x "$binary" ]; then
   echo "No companion at $binary"
   exit 1
 fi
-
-if [ -z "${CORVANTA_PEER_NAMESPACE:-}" ]; then
-  for flags in -n -rn; do
-    if unshare "$flags" true 2>/dev/null; then
-      exec unshare "$flags" -- env CORVANTA_PEER_NAMESPACE=1 bash "$0" "$@"
-    fi
-  done
-  echo "No private network namespace can be made here: skipped"
-  exit 77
-fi
-
-ip link set lo up
 home="$(mktemp -d)"
 log="$home/terminal.log"
 keys="$home/keys"
