@@ -62,6 +62,10 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
     m_watcher.setReadings(m_desktop.readings);
     m_trackpad.setShortcuts(m_desktop.shortcuts);
     m_router.setDesktopInput(m_desktop.input);
+    // Phones on the secure link take the frames sealed on their own connection.
+    connect(&m_capture, &remote::ScreenCaptureService::frameCaptured, this, [this](const QByteArray& jpeg) {
+        if (m_host.server()) m_host.server()->sendScreenFrame(jpeg);
+    });
     // The display list is read once the network side is up, so the start is not slowed by it.
     connect(&m_host, &net::MacHost::servicesStarted, this, [this] { m_screenShare.refreshDisplays(); });
 }
@@ -98,8 +102,8 @@ void CompanionServices::broadcast(const QCborMap& message) {
 }
 
 bool CompanionServices::mayWatchStream(const QHostAddress& peer) const {
-    // The stream itself is unencrypted: only an address with a paired plain phone may watch it. A
-    // phone paired over the secure link gets no plain stream.
+    // The stream port is unencrypted: only an address with a paired plain phone may watch it. A phone
+    // paired over the secure link takes its frames sealed on its connection instead.
     return m_host.server() && m_host.server()->hasPairedPlainPeer(peer);
 }
 

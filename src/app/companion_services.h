@@ -40,8 +40,8 @@ struct CompanionOptions {
 
 // The computer role's services, wired together: the host server hands runs to run handling, remote
 // input to its two injection paths, screen-share requests to the screen share and icon lookups to
-// the system; the foreground watcher polls on the host's timer; the stream lets in only addresses
-// that have a paired connection.
+// the system; the foreground watcher polls on the host's timer; screen frames go sealed to the secure
+// phones that watch, and the plain stream port lets in only addresses with a paired plain connection.
 class CompanionServices : public QObject, public RoleServices {
     Q_OBJECT
 

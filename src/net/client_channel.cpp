@@ -61,10 +61,11 @@ void ClientChannel::onBinary(const QByteArray& bytes) {
         m_handlers.onEstablished(m_secure->peerStaticKey());
         if (alive.expired()) return;
     }
-    if (step.message && m_handlers.onMessage) {
-        if (const auto* text = std::get_if<secure::TextMessage>(&*step.message))
-            m_handlers.onMessage(text->json);
-        // Screen frames are not taken yet: the phone watches the plain stream.
+    if (!step.message) return;
+    if (const auto* text = std::get_if<secure::TextMessage>(&*step.message)) {
+        if (m_handlers.onMessage) m_handlers.onMessage(text->json);
+    } else if (const auto* frame = std::get_if<secure::ScreenFrame>(&*step.message)) {
+        if (m_handlers.onScreenFrame) m_handlers.onScreenFrame(frame->jpeg);
     }
 }
 

@@ -22,6 +22,8 @@ class ClientChannel {
 public:
     struct Handlers {
         std::function<void(const QString& json)> onMessage;
+        // Secure: one screen frame (JPEG bytes) from the computer.
+        std::function<void(const QByteArray& jpeg)> onScreenFrame;
         // Secure: the handshake is done with the computer whose static key this is.
         std::function<void(const QByteArray& computerKey)> onEstablished;
         // Secure: the link failed (the handshake, or a message that did not open); the connection is

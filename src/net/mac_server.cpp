@@ -52,6 +52,7 @@ struct MacServer::Client {
     QTimer* idle = nullptr;
     bool paired = false;
     bool probed = false;  // a "ping" went out for the current silence
+    bool watchingScreen = false;  // secure: the phone's viewer takes screen frames on this connection
     std::optional<QString> deviceId;
 };
 
@@ -365,6 +366,12 @@ void MacServer::handle(ConnectionId, const StopScreenShare&) {
     if (m_callbacks.onScreenShareRequest) m_callbacks.onScreenShareRequest(false);
 }
 
+void MacServer::handle(ConnectionId id, const WatchScreen& message) {
+    // A plain phone reads the stream port; frames travel on a connection only when sealed.
+    if (Client* client = find(id); client && client->channel->isSecure())
+        client->watchingScreen = message.watching;
+}
+
 void MacServer::handle(ConnectionId, const RemoteInput& message) {
     if (m_callbacks.onRemoteInput) m_callbacks.onRemoteInput(message);
 }
@@ -396,6 +403,24 @@ void MacServer::broadcast(const QString& text) {
         if (client->paired) targets.append(client->id);
     }
     for (ConnectionId id : targets) sendTo(id, text);
+}
+
+void MacServer::sendScreenFrame(const QByteArray& jpeg) {
+    // Collected first, as for broadcast.
+    QList<ConnectionId> targets;
+    for (const auto& client : m_clients) {
+        if (client->paired && client->watchingScreen) targets.append(client->id);
+    }
+    for (ConnectionId id : targets) {
+        if (Client* client = find(id)) client->channel->sendScreenFrame(jpeg);
+    }
+}
+
+int MacServer::screenWatcherCount() const {
+    return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [](const auto& client) {
+        return client->paired && client->watchingScreen &&
+               client->socket->state() == QAbstractSocket::ConnectedState;
+    }));
 }
 
 void MacServer::sendTo(ConnectionId connection, const QString& text) {

@@ -143,6 +143,10 @@ public:
     void broadcast(const QString& text);
     // One frame to one connection; nothing when it is gone or closing.
     void sendTo(ConnectionId connection, const QString& text);
+    // One screen frame to every paired secure connection whose phone watches the screen ("watchScreen").
+    void sendScreenFrame(const QByteArray& jpeg);
+    // How many connections that is.
+    int screenWatcherCount() const;
     // Closes every connection paired as this device (a forgotten phone); returns how many.
     int closeDevice(const QString& deviceId);
     // Closes every paired plain connection (plain phones are no longer allowed); returns how many.
@@ -192,6 +196,7 @@ private:
     void handle(ConnectionId id, const RequestSync& message);
     void handle(ConnectionId id, const RequestScreenShare& message);
     void handle(ConnectionId id, const StopScreenShare& message);
+    void handle(ConnectionId id, const WatchScreen& message);
     void handle(ConnectionId id, const RemoteInput& message);
     void handle(ConnectionId id, const TileEdit& message);
     QCoro::Task<> answerRun(ConnectionId id, RunRequest request);

@@ -126,6 +126,8 @@ const QHash<QString, Reader<PhoneMessage>>& phoneTable() {
         t.insert(u"requestSync"_s, [](const Fields&) -> PhoneMessage { return RequestSync{}; });
         t.insert(u"requestScreenShare"_s, [](const Fields&) -> PhoneMessage { return RequestScreenShare{}; });
         t.insert(u"stopScreenShare"_s, [](const Fields&) -> PhoneMessage { return StopScreenShare{}; });
+        t.insert(u"watchScreen"_s,
+                 [](const Fields& f) -> PhoneMessage { return WatchScreen{f.isTrue("watching"_L1)}; });
         for (const bool isNew : {true, false}) {
             t.insert(isNew ? u"addTile"_s : u"updateTile"_s, [isNew](const Fields& f) -> PhoneMessage {
                 return TileEdit{isNew, f.text("deckId"_L1), f.object("tile"_L1)};

@@ -36,6 +36,12 @@ struct GetAppIconRequest {
 struct RequestSync {};
 struct RequestScreenShare {};
 struct StopScreenShare {};
+// Secure link only: the phone's viewer opens (`watching`) or closes, so screen frames travel sealed on
+// this connection while the computer shares its screen. The plain protocol's viewers read the stream
+// port instead.
+struct WatchScreen {
+    bool watching = false;
+};
 // A tile the phone's editor added ("addTile") or changed ("updateTile") in one of the decks.
 struct TileEdit {
     bool isNew = false;
@@ -57,7 +63,8 @@ struct RemoteInput {
 };
 
 using PhoneMessage = std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest,
-                                  RequestSync, RequestScreenShare, StopScreenShare, RemoteInput, TileEdit>;
+                                  RequestSync, RequestScreenShare, StopScreenShare, WatchScreen, RemoteInput,
+                                  TileEdit>;
 
 // ---- sent by the computer, handled by the phone ----
 

@@ -118,6 +118,12 @@ QCborMap stopScreenShare() {
     return typed(u"stopScreenShare"_s);
 }
 
+QCborMap watchScreen(bool watching) {
+    QCborMap message = typed(u"watchScreen"_s);
+    message.insert("watching"_L1, watching);
+    return message;
+}
+
 QCborMap remoteClick(int button, double x, double y) {
     QCborMap message = typed(u"remoteClick"_s);
     message.insert("x"_L1, x);

@@ -37,6 +37,7 @@ QCborMap requestSync();
 QString run(const QString& requestId, const QCborMap& tile);
 QCborMap requestScreenShare();
 QCborMap stopScreenShare();
+QCborMap watchScreen(bool watching);
 QCborMap remoteClick(int button, double x, double y);
 QCborMap remoteText(const QString& text);
 // The answer to "getAppIcon": the bytes as Base64 text, or null when there is no icon.

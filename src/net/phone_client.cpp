@@ -64,6 +64,10 @@ bool PhoneClient::isPaired() const {
     return isConnected() && m_paired;
 }
 
+bool PhoneClient::isSecure() const {
+    return isConnected() && m_channel && m_channel->isSecure();
+}
+
 QCoro::Task<PairOutcome> PhoneClient::connectAndPairSecurely(secure::IdentityKey identity, QString code,
                                                              std::optional<QString> fingerprint,
                                                              QCborMap device, QString host, quint16 port) {
@@ -121,6 +125,10 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString hos
     if (!opening.request) m_pendingPair = pairing;
     ClientChannel::Handlers handlers{
         .onMessage = [this, socket](const QString& frame) { onFrame(socket, frame); },
+        .onScreenFrame =
+            [this, socket](const QByteArray& jpeg) {
+                if (socket == m_socket && m_paired && m_callbacks.onScreenFrame) m_callbacks.onScreenFrame(jpeg);
+            },
         .onEstablished =
             [this, socket](const QByteArray& key) {
                 if (socket == m_socket && m_pendingHandshake)

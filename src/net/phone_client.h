@@ -84,6 +84,8 @@ public:
         std::function<void(const QMap<QString, QString>& values)> onLiveData;
         std::function<void(int port, int width, int height)> onScreenShareStarted;
         std::function<void()> onScreenShareStopped;
+        // Secure link: a screen frame for the viewer.
+        std::function<void(const QByteArray& jpeg)> onScreenFrame;
     };
 
     explicit PhoneClient(Callbacks callbacks, Limits limits = {});
@@ -122,6 +124,8 @@ public:
     bool isConnected() const;
     // A connection is open and a pairing on it succeeded.
     bool isPaired() const;
+    // The connection is the secure link, which carries the screen frames itself (after "watchScreen").
+    bool isSecure() const;
     // The computer's name as last announced ("PC/Mac" until then).
     QString macName() const { return m_name; }
     const Limits& limits() const { return m_limits; }

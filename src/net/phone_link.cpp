@@ -72,6 +72,7 @@ QCoro::Task<> PhoneLink::start() {
         m_store.session().remoteScreenShareActive = false;
         m_store.notifyListeners();
     };
+    callbacks.onScreenFrame = [this](const QByteArray& jpeg) { emit screenFrameReceived(jpeg); };
     m_client = std::make_unique<PhoneClient>(std::move(callbacks), m_options.limits);
 
     m_browser = std::make_unique<DiscoveryBrowser>([this](const FoundMac& mac) { onFound(mac); },
@@ -254,6 +255,14 @@ void PhoneLink::stopPhoneScreenShare() {
     m_store.session().remoteScreenShareActive = false;
     if (m_client) m_client->send(Msg::stopScreenShare());
     m_store.notifyListeners();
+}
+
+bool PhoneLink::carriesScreenFrames() const {
+    return m_client && m_client->isSecure() && m_store.connectionState() == kConnected;
+}
+
+void PhoneLink::watchScreen(bool watching) {
+    if (carriesScreenFrames()) m_client->send(Msg::watchScreen(watching));
 }
 
 void PhoneLink::setTile(const QString& tileId, const QString& state) {

@@ -95,6 +95,11 @@ public:
     void requestScreenShare();
     // Leaves the stream: forgets that one runs and asks the computer to stop it.
     void stopPhoneScreenShare();
+    // The link is the secure one, which carries the screen frames itself: the viewer takes them from
+    // screenFrameReceived after watchScreen(true) instead of reading the stream port.
+    bool carriesScreenFrames() const;
+    // Starts or stops the frames on the link; dropped unless connected securely.
+    void watchScreen(bool watching);
 
     // The address the paired computer was last reached or heard at, when known.
     const std::optional<QString>& pairedHost() const { return m_pairedHost; }
@@ -109,6 +114,8 @@ public:
     static QString unprovenText(const QString& host, const QString& name);
 
 signals:
+    // One screen frame (JPEG bytes) from the computer, while watching.
+    void screenFrameReceived(const QByteArray& jpeg);
     // The computer no longer knows this phone: it must pair with a new code. `error` says why.
     void resumeRefused(const QString& error);
     // A computer at the paired computer's address did not prove it is that computer: the phone sent

@@ -28,6 +28,7 @@ void ServerChannel::connectSocket() {
                          [this](const QString& text) { onText(text); }),
         QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, m_socket,
                          [this](const QByteArray& bytes) { onBinary(bytes); }),
+        QObject::connect(m_socket, &QWebSocket::bytesWritten, m_socket, [this] { writeWaitingFrame(); }),
     };
 }
 
@@ -50,6 +51,21 @@ void ServerChannel::send(const QString& json) {
         return;
     }
     if (const std::optional<QByteArray> sealed = m_secure->sealText(json))
+        m_socket->sendBinaryMessage(*sealed);
+}
+
+void ServerChannel::sendScreenFrame(const QByteArray& jpeg) {
+    if (!m_secure || !m_secure->isEstablished() || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_waitingFrame = jpeg;
+    writeWaitingFrame();
+}
+
+void ServerChannel::writeWaitingFrame() {
+    if (m_waitingFrame.isNull() || m_socket->bytesToWrite() > 0) return;
+    if (m_socket->state() != QAbstractSocket::ConnectedState) return;
+    const QByteArray frame = std::exchange(m_waitingFrame, {});
+    if (const std::optional<QByteArray> sealed = m_secure->sealFrame(frame))
         m_socket->sendBinaryMessage(*sealed);
 }
 

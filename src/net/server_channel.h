@@ -44,6 +44,11 @@ public:
     void greet(const QString& helloJson);
     // One JSON message; dropped on a secure connection whose handshake is not done.
     void send(const QString& json);
+    // One screen frame, sealed; nothing on a plain connection or before the handshake is done. A frame
+    // is written only once everything sent before it has left: meanwhile a newer frame replaces the
+    // one waiting, so a slow phone gets fewer and fresher pictures, and its answers never queue
+    // behind old ones.
+    void sendScreenFrame(const QByteArray& jpeg);
     // The largest JSON message taken from now on. Until its handshake is done, a secure connection
     // takes nothing larger than a handshake message whatever this says.
     void limitMessages(quint64 jsonBytes);
@@ -53,12 +58,14 @@ private:
     void onText(const QString& text);
     void onBinary(const QByteArray& bytes);
     void applyLimit();
+    void writeWaitingFrame();
     void close(QWebSocketProtocol::CloseCode code, const QString& reason);
 
     QWebSocket* m_socket;
     std::optional<secure::ComputerChannel> m_secure;
     Handlers m_handlers;
     quint64 m_jsonLimit = 0;
+    QByteArray m_waitingFrame;
     QList<QMetaObject::Connection> m_connections;
     // Handlers may end the connection and this channel with it; what runs after them checks this.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

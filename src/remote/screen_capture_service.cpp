@@ -218,7 +218,10 @@ void ScreenCaptureService::readFrames() {
     if (!m_captureProcess || !m_streamServer) return;
     const QList<QByteArray> frames = m_splitter.append(m_captureProcess->readAllStandardOutput());
     if (!frames.isEmpty()) m_failedRestarts = 0;
-    for (const QByteArray& frame : frames) m_streamServer->publish(frame);
+    for (const QByteArray& frame : frames) {
+        m_streamServer->publish(frame);
+        emit frameCaptured(frame);
+    }
     if (m_splitter.failed() && m_isCapturing)
         restartAfterFailure(u"the capture output is not frames ("_s + m_splitter.fault() + u')');
 }

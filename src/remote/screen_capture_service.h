@@ -104,6 +104,8 @@ public:
     MjpegStreamServer* streamServer() const { return m_streamServer; }
 
 signals:
+    // Every frame the capture produced, as it is handed to the stream's viewers; for viewers elsewhere.
+    void frameCaptured(const QByteArray& jpeg);
     // The capture process could not be kept running; the capture has been stopped.
     void captureLost(const QString& reason);
 

@@ -77,8 +77,16 @@ void ScreenStream::setStore(AppStore* store) {
     if (m_store->session().remoteScreenShareActive) startStream();
 }
 
-// This is how the view connects once the computer's announcement arrives.
+// This is how the view connects once the computer's announcement arrives. Frames on the link end with
+// the share or the link, as the stream port's response would.
 void ScreenStream::onStoreChange() {
+    if (m_watchedLink && m_streamOpen &&
+        (!m_store->session().remoteScreenShareActive || !m_watchedLink->carriesScreenFrames())) {
+        log(u"Stream closed by server"_s);
+        closeStream();
+        if (!m_failed) fail(u"Stream ended."_s);
+        return;
+    }
     if (m_connecting && !m_failed && !m_streamOpen && m_store->session().remoteScreenShareActive)
         startStream();
 }
@@ -99,6 +107,14 @@ std::optional<QString> ScreenStream::computerHost() const {
 void ScreenStream::startStream() {
     if (!m_store || m_streamOpen) return;
     m_reconnectTimer.stop();
+    if (net::PhoneLink* phoneLink = link(); phoneLink && phoneLink->carriesScreenFrames()) {
+        log(u"Watching on the secure link"_s);
+        m_streamOpen = true;
+        m_watchedLink = phoneLink;
+        m_linkFrames = connect(phoneLink, &net::PhoneLink::screenFrameReceived, this, &ScreenStream::onLinkFrame);
+        phoneLink->watchScreen(true);
+        return;
+    }
     const std::optional<QString> host = computerHost();
     if (!host) {
         fail(u"PC/Mac IP not found."_s);
@@ -115,6 +131,10 @@ void ScreenStream::startStream() {
 }
 
 void ScreenStream::closeStream() {
+    if (m_watchedLink) {
+        disconnect(m_linkFrames);
+        std::exchange(m_watchedLink, nullptr)->watchScreen(false);
+    }
     m_streamOpen = false;
     m_client->close();
     m_decoder->clear();
@@ -146,6 +166,14 @@ void ScreenStream::onFrame(const QByteArray& frame) {
     }
     emit framesReceivedChanged();
     m_decoder->decode(frame);
+}
+
+void ScreenStream::onLinkFrame(const QByteArray& frame) {
+    if (m_connecting) {
+        m_connecting = false;
+        emit stateChanged();
+    }
+    onFrame(frame);
 }
 
 void ScreenStream::onDecoded(const QImage& picture) {

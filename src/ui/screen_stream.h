@@ -18,8 +18,9 @@ namespace net {
 class PhoneLink;
 }
 
-// The phone's side of the computer's screen stream, for the screen viewer: finds where the stream
-// is, reads it, shows the newest decoded frame, counts the frames shown each second, and sends the
+// The phone's side of the computer's screen stream, for the screen viewer: takes the frames from the
+// secure link, or on the plain link finds where the stream is and reads it; shows the newest decoded
+// frame, counts the frames shown each second, and sends the
 // viewer's clicks. Reading starts once the store is set and the computer has announced a stream.
 // Every failure ends in `failed` with `errorText`; nothing retries by itself.
 class ScreenStream : public QObject {
@@ -84,6 +85,7 @@ private:
     void fail(const QString& errorText);
     void onResponded(int status);
     void onFrame(const QByteArray& frame);
+    void onLinkFrame(const QByteArray& frame);
     void onDecoded(const QImage& picture);
     void tick();
     std::optional<QString> computerHost() const;
@@ -94,7 +96,10 @@ private:
     LatestFrameDecoder* m_decoder;
     QTimer m_fpsTimer;
     QTimer m_reconnectTimer;
-    bool m_streamOpen = false;  // a connection exists
+    bool m_streamOpen = false;  // a connection exists, or frames are asked for on the link
+    // The secure link the frames come on while watching there; none while reading the stream port.
+    QPointer<net::PhoneLink> m_watchedLink;
+    QMetaObject::Connection m_linkFrames;
     bool m_connecting = true;
     bool m_failed = false;
     QString m_errorText;

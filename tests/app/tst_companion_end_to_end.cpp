@@ -7,6 +7,7 @@
 #include "exec/app_icon.h"
 #include "net/msg.h"
 #include "remote/capture_scripts.h"
+#include "screen_stream.h"
 #include "support/companion_fixture.h"
 #include "support/remote_stream_client.h"
 #include "support/ws_peer.h"
@@ -70,7 +71,18 @@ private slots:
         const quint16 port = quint16(f.phone.store->session().screenSharePort);
         QCOMPARE(port, f.services->capture().info().port);
 
-        // The stream is not encrypted: a phone paired over the secure link does not open it to its
+        // The phone on the secure link watches through it: its viewer takes the captured frames, and
+        // they stop when it leaves.
+        {
+            ScreenStream viewer;
+            viewer.setStore(f.phone.store.get());
+            QTRY_VERIFY(viewer.framesReceived() >= 2);  // the stand-in's frames are not pictures
+            QVERIFY(!viewer.connecting() && !viewer.failed());
+            QCOMPARE(f.services->host().server()->screenWatcherCount(), 1);
+        }
+        QTRY_COMPARE(f.services->host().server()->screenWatcherCount(), 0);
+
+        // The stream port is not encrypted: a phone paired over the secure link does not open it to its
         // address. A plain phone's address may watch; another address of this machine may not.
         StreamClient secureOnly;
         QVERIFY(secureOnly.request(port, "GET", "/stream"));
@@ -86,10 +98,17 @@ private slots:
         QVERIFY(stranger.waitForClose());
         QVERIFY(stranger.received.isEmpty());  // dropped as it connects, before any answer
 
+        // A share that ends ends the secure viewer too, as it ends the plain response.
+        ScreenStream secureViewer;
+        secureViewer.setStore(f.phone.store.get());
+        QTRY_VERIFY(secureViewer.framesReceived() >= 1);
         f.phone.link->stopPhoneScreenShare();
         QVERIFY(!f.phone.store->session().remoteScreenShareActive);
         QTRY_VERIFY(!f.computer->session().isScreenSharing);
         QVERIFY(viewer.waitForClose());
+        QVERIFY(secureViewer.failed());
+        QCOMPARE(secureViewer.errorText(), u"Stream ended."_s);
+        QTRY_COMPARE(f.services->host().server()->screenWatcherCount(), 0);
     }
 
     void pollSwitchesThePhonesDeckAndSendsLiveValues() {

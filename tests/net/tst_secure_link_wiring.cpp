@@ -123,6 +123,11 @@ private:
     quint16 m_target;
 };
 
+// A screen frame as the capture makes them: the JPEG start and JFIF markers, then picture bytes.
+const QByteArray kPictureStart = QByteArray::fromHex("ffd8ffe000104a46494600");
+const QByteArray kPictureBody = QByteArray("pixels of a private document on the screen").repeated(40);
+const QByteArray kPicture = kPictureStart + kPictureBody + QByteArray::fromHex("ffd9");
+
 PhoneLink::Options quickPhone() {
     using namespace std::chrono_literals;
     PhoneLink::Options options = PhoneStoreFixture::quickOptions();
@@ -194,7 +199,7 @@ class TestSecureLinkWiring : public QObject {
 
 private slots:
     // Everything the phone and the computer say travels sealed: a peer on the network sees none of
-    // the code, the decks, the tiles, the typed text or even which messages went by. The plain link
+    // the code, the decks, the tiles, the typed text, the screen or even which messages went by. The plain link
     // through the same relay shows what such a peer would otherwise read.
     void theNetworkSeesNothingOfTheLink_data() {
         QTest::addColumn<bool>("encrypted");
@@ -216,6 +221,15 @@ private slots:
             QTRY_COMPARE(link.phone.store->decks(), link.computer.store->decks());
             QCOMPARE(QCoro::waitFor(link.phone.link->runTile(tile)).status, u"success"_s);
             link.phone.link->requestRemoteInput(Msg::remoteText(text));
+            // A few screen frames to the watching phone.
+            QSignalSpy frames(link.phone.link, &PhoneLink::screenFrameReceived);
+            link.phone.link->watchScreen(true);
+            QTRY_COMPARE(link.computer.host->server()->screenWatcherCount(), 1);
+            for (int i = 1; i <= 3; ++i) {
+                link.computer.host->server()->sendScreenFrame(kPicture);
+                QTRY_COMPARE(frames.size(), i);
+            }
+            QCOMPARE(frames.last().first().toByteArray(), kPicture);
         } else {
             link.computer.setAllowPlain(true);
             WsPeer peer;
@@ -240,17 +254,55 @@ private slots:
         for (const char* type :
              {"\"deckSync\"", "\"pairResult\"", "\"remoteText\"", "\"requestSync\"", "\"type\""})
             secrets << QString::fromLatin1(type);
-        if (encrypted) secrets << u"\"run\""_s << u"\"result\""_s;
+        if (encrypted) secrets << u"\"run\""_s << u"\"result\""_s << u"\"watchScreen\""_s;
         QStringList visible;
         for (const QString& secret : std::as_const(secrets)) {
             if (seen.contains(secret.toUtf8())) visible << secret;
         }
+        if (seen.contains(kPictureStart)) visible << u"the JPEG start markers"_s;
+        if (seen.contains(kPictureBody)) visible << u"the picture's bytes"_s;
         if (encrypted) {
             QVERIFY2(visible.isEmpty(), qPrintable(visible.join(u", "_s)));
         } else {
             QVERIFY(visible.contains(code) && visible.contains(text) &&
                     visible.contains(u"\"pairResult\""_s));
         }
+    }
+
+    // Frames go only to a phone that watches, and one that falls behind gets the newest frame rather
+    // than a queue of old ones. A plain phone asking the same gets nothing on its link.
+    void screenFramesGoToWatchersNewestFirst() {
+        Link link;
+        QVERIFY(link.pair(link.newCode()).ok);
+        link.computer.setAllowPlain(true);
+        WsPeer plain;
+        QVERIFY(plain.open(link.computer.port()));
+        link.computer.host->generatePairingCode();
+        plain.send(u"{\"type\":\"pair\",\"code\":\"%1\",\"device\":{\"name\":\"Plain\"}}"_s.arg(
+            link.computer.store->session().pairingCode->code));
+        QCOMPARE(plain.waitForType(u"pairResult"_s).value("ok"_L1), QJsonValue(true));
+        plain.send(Msg::encode(Msg::watchScreen(true)));
+        QVERIFY(plain.roundTrip());
+        QSignalSpy plainBinary(&plain.socket(), &QWebSocket::binaryMessageReceived);
+        QSignalSpy received(link.phone.link, &PhoneLink::screenFrameReceived);
+        MacServer& server = *link.computer.host->server();
+        server.sendScreenFrame("not watching yet");
+        link.phone.link->watchScreen(true);
+        QTRY_COMPARE(server.screenWatcherCount(), 1);
+
+        for (const QByteArray frame : {"first", "second", "third"}) server.sendScreenFrame(frame);
+        QTRY_COMPARE(received.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(received.at(0).first().toByteArray(), "first");
+        QCOMPARE(received.at(1).first().toByteArray(), "third");
+
+        link.phone.link->watchScreen(false);
+        QTRY_COMPARE(server.screenWatcherCount(), 0);
+        server.sendScreenFrame("after leaving");
+        QTest::qWait(50);
+        QCOMPARE(received.size(), 2);
+        QCOMPARE(plainBinary.size(), 0);
     }
 
     // A connection's messages, replayed as they were on a new connection, get nowhere: the computer's
