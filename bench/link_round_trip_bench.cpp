@@ -1,12 +1,14 @@
 // The round trip of one tile run over loopback through the real PhoneClient and MacServer, for an
 // action that starts no process, measured side by side with the bare limit: a plain QWebSocket
 // client and a QWebSocketServer that echoes the same frame back. A third row, a plain QWebSocket
-// client speaking the protocol to the MacServer, separates the server's share from the client's.
+// client speaking the protocol to the MacServer, separates the server's share from the client's; a
+// fourth runs the same PhoneClient over the secure link, whose sealing and opening is what it adds.
 //
 //   link_round_trip_bench [rounds] [runs per batch] [row]      (defaults 20 and 200, every row)
 //
-// A row number (0 the echo, 1 the plain client, 2 PhoneClient) measures that row alone, for a
-// profiler (perf record, valgrind --tool=callgrind); its ratios are then against itself.
+// A row number (0 the echo, 1 the plain client, 2 PhoneClient, 3 PhoneClient on the secure link)
+// measures that row alone, for a profiler (perf record, valgrind --tool=callgrind); its ratios are
+// then against itself.
 //
 // Each round runs one batch of every kind, in rotating order, so drift of a shared machine hits all
 // rows alike. Percentiles are over every round trip of all rounds.
@@ -119,14 +121,25 @@ int main(int argc, char** argv) {
         return MacServer::PairOutcome{true, std::nullopt};
     };
     callbacks.onRun = [](const QJsonObject& t) { return instantRun(t); };
-    callbacks.plainAllowed = [] { return true; };  // the plain link's own cost is what is measured
+    callbacks.plainAllowed = [] { return true; };  // the plain link's own cost is measured beside
+    callbacks.pairingCode = [](const QHostAddress&) { return std::variant<QString, secure::Refusal>(u"123456"_s); };
+    callbacks.onSecurePair = [](const QByteArray&, const QString&, const QJsonObject&, const QHostAddress&) {
+        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s};
+    };
     MacServer server(std::nullopt, u"Bench PC"_s, callbacks);
+    server.setIdentity(secure::IdentityKey::generate());
     const std::optional<quint16> port = server.start({0}, QHostAddress::LocalHost);
     if (!port) qFatal("server could not listen");
 
     PhoneClient client({});
     if (!QCoro::waitFor(client.connectAndPair(u"123456"_s, QCborMap(), u"127.0.0.1"_s, *port)).ok)
         qFatal("phone client could not pair");
+
+    PhoneClient secureClient({});
+    if (!QCoro::waitFor(secureClient.connectAndPairSecurely(secure::IdentityKey::generate(), u"123456"_s,
+                                                            std::nullopt, QCborMap(), u"127.0.0.1"_s, *port))
+             .ok)
+        qFatal("phone client could not pair on the secure link");
 
     QWebSocket rawClient;
     if (!openSocket(rawClient, *port)) qFatal("raw client could not connect");
@@ -158,6 +171,9 @@ int main(int argc, char** argv) {
     rows.push_back({"PhoneClient -> MacServer",
                     [&] { return QCoro::waitFor(timedTileRuns(&client, tile, batch)); },
                     {}});
+    rows.push_back({"PhoneClient -> MacServer, secure link",
+                    [&] { return QCoro::waitFor(timedTileRuns(&secureClient, tile, batch)); },
+                    {}});
 
     if (argc > 3) {
         const size_t only = size_t(std::clamp(atoi(argv[3]), 0, int(rows.size()) - 1));
@@ -183,6 +199,12 @@ int main(int argc, char** argv) {
         const double p99 = double(percentile(row.samples, 0.99));
         std::printf("%-36s %10.1f %10.1f %9.2fx %9.2fx %10.1f %10.1f\n", row.name, p50 / 1000.0, p99 / 1000.0,
                     p50 / echoP50, p99 / echoP99, (p50 - echoP50) / 1000.0, (p99 - echoP99) / 1000.0);
+    }
+    if (rows.size() == 4) {
+        const double plainP50 = double(percentile(rows[2].samples, 0.50));
+        const double secureP50 = double(percentile(rows[3].samples, 0.50));
+        std::printf("\nthe secure link adds %.1f us at p50 to the plain PhoneClient run (goal <= 10 us)\n",
+                    (secureP50 - plainP50) / 1000.0);
     }
     return 0;
 }
