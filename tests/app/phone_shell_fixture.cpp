@@ -4,11 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QTcpServer>
 
 #include "companion_fixture.h"
 #include "net/msg.h"
-#include "remote/mjpeg_stream_server.h"
 #include "support/fake_mac_server.h"
 #include "ui/phone_device.h"
 
@@ -111,9 +109,6 @@ bool PhoneShellFixture::pairWithStreamingCompanion() {
     m_companion =
         std::make_unique<CompanionFixture>(QStringList{u"--jpeg"_s, path, u"--interval"_s, u"40"_s});
     if (!m_companion->startAndPair()) return false;
-    // Until the secure link carries frames, the stream is served to plain phones' addresses only.
-    m_plainPhone = m_companion->pairPlainPhone();
-    if (!m_plainPhone) return false;
     makeDevice(m_companion->phone);
     return true;
 }
@@ -128,25 +123,13 @@ QStringList PhoneShellFixture::companionInputLines() const {
     return m_companion ? m_companion->inputLines() : QStringList{};
 }
 
-int PhoneShellFixture::refusingStreamPort() {
-    // Lets the connection in and refuses its request, as for a phone that left while it asked.
-    m_refusingServer = std::make_unique<remote::MjpegStreamServer>(
-        [checks = 0](const QHostAddress&) mutable { return ++checks % 2 == 1; });
-    return m_refusingServer->listen(QHostAddress::LocalHost).value_or(0);
-}
-
-int PhoneShellFixture::closedPort() const {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost)) return 0;
-    return probe.serverPort();  // closed again as the probe goes
-}
-
-void PhoneShellFixture::announceStream(int port) {
-    if (AppStore* phone = store()) {
-        phone->session().screenSharePort = port;
-        phone->session().remoteScreenShareActive = true;
-        phone->notifyListeners();
-    }
+bool PhoneShellFixture::dropCompanionLink() {
+    if (!m_companion) return false;
+    AppStore& phone = *m_companion->phone.store;
+    if (m_companion->services->host().server()->closeDevice(m_companion->computer->devices().first().id) != 1)
+        return false;
+    return QTest::qWaitFor([&] { return phone.connectionState() != u"connected"_s; }) &&
+           QTest::qWaitFor([&] { return phone.connectionState() == u"connected"_s; }, 10000);
 }
 
 QVariantList PhoneShellFixture::received(const QString& type) const {

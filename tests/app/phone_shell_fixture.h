@@ -14,12 +14,8 @@
 namespace corvanta::testing {
 class FakeMacServer;
 }
-namespace corvanta::remote {
-class MjpegStreamServer;
-}
 struct CompanionFixture;
 struct PhoneStoreFixture;
-class WsPeer;
 
 // A paired phone-role store for the phone screens, with its device on recording fakes. The computer
 // is either a scripted fake on loopback (runs wait for answerRun) or the real companion services on
@@ -55,12 +51,9 @@ public:
     Q_INVOKABLE bool setCompanionSharing(bool on);
     // The lines the companion's input process received ("click <x> <y> <button>" and others).
     Q_INVOKABLE QStringList companionInputLines() const;
-    // A stream server on loopback that answers every request with 403; its port.
-    Q_INVOKABLE int refusingStreamPort();
-    // A loopback port nothing listens on.
-    Q_INVOKABLE int closedPort() const;
-    // Makes the phone believe the computer announced a stream on `port`.
-    Q_INVOKABLE void announceStream(int port);
+    // The companion closes the phone's connection, as a network drop would; true once the phone has
+    // resumed by itself.
+    Q_INVOKABLE bool dropCompanionLink();
 
     // Messages the scripted computer received, of one type or all.
     Q_INVOKABLE QVariantList received(const QString& type = {}) const;
@@ -88,8 +81,6 @@ private:
     std::unique_ptr<corvanta::testing::FakeMacServer> m_server;
     std::unique_ptr<PhoneStoreFixture> m_phone;
     std::unique_ptr<CompanionFixture> m_companion;
-    std::unique_ptr<WsPeer> m_plainPhone;
-    std::unique_ptr<corvanta::remote::MjpegStreamServer> m_refusingServer;
     QTemporaryDir m_dir;
     corvanta::platform::RecordingHaptics m_haptics;
     corvanta::platform::RecordingClickSound m_click;

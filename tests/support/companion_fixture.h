@@ -101,8 +101,8 @@ struct CompanionFixture {
     }
 
     // A phone of the plain protocol paired from 127.0.0.1, with "Allow phones without encryption"
-    // turned on: the screen stream is served only to such phones' addresses until the secure link
-    // carries frames.
+    // turned on: the stream port serves only such phones' addresses (secure phones take their frames
+    // on their link).
     std::unique_ptr<WsPeer> pairPlainPhone() {
         using namespace corvanta;
         Settings settings = computer->settings();

@@ -175,24 +175,16 @@ Item {
             verify(!viewer.stream.failed)
         }
 
-        function test_failureTexts_data() {
-            return [
-                { tag: "refused viewer", port: () => fixture.refusingStreamPort(), text: "Server error 403" },
-                { tag: "closed port", port: () => fixture.closedPort(), text: "Cannot connect: Connection refused (127.0.0.1:PORT)" },
-            ]
-        }
-
-        function test_failureTexts(data) {
+        // The link dropping while the viewer watches ends the stream at once; once the phone is back,
+        // Reconnect asks for the frames on the new connection.
+        function test_linkLossEndsTheStreamAndReconnectRecovers() {
             openLiveViewer()
-            viewer.stream.reconnect()
-            const port = data.port()
-            fixture.announceStream(port)
-            tryCompare(viewer.stream, "errorText", data.text.replace("PORT", port), 10000)
-            verify(!child("portHint").visible)
+            verify(fixture.dropCompanionLink())
+            compare(viewer.stream.errorText, "Stream ended.")
             verify(child("failedFace").visible)
+            verify(!child("portHint").visible)
             verify(child("reconnectButton").visible)
 
-            // The computer still shares: Reconnect learns its port again.
             mouseClick(child("reconnectButton"))
             tryVerify(() => viewer.stream.hasFrame, 10000)
             verify(!viewer.stream.failed)

@@ -48,11 +48,9 @@ Item {
             shot("landscape")
             mouseClick(findChild(viewer, "rotateButton"))
 
-            viewer.stream.reconnect()
-            fixture.announceStream(63380)
-            tryVerify(() => viewer.stream.failed, 10000)
-            shot("failed-port-hint")
             verify(fixture.setCompanionSharing(false))
+            tryVerify(() => viewer.stream.failed, 10000)
+            shot("failed")
             mouseClick(findChild(viewer, "reconnectButton"))
             shot("reconnecting")
         }
