@@ -68,6 +68,10 @@ bool PhoneClient::isSecure() const {
     return isConnected() && m_channel && m_channel->isSecure();
 }
 
+std::optional<QString> PhoneClient::connectedHost() const {
+    return isPaired() ? std::optional<QString>(m_host) : std::nullopt;
+}
+
 QCoro::Task<PairOutcome> PhoneClient::connectAndPairSecurely(secure::IdentityKey identity, QString code,
                                                              std::optional<QString> fingerprint,
                                                              QCborMap device, QString host, quint16 port) {
@@ -112,6 +116,7 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString hos
     socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
     socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
     m_socket = socket;
+    m_host = host;
     m_open = false;
     m_paired = false;
     m_helloMacAddress.reset();

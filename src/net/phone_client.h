@@ -126,6 +126,8 @@ public:
     bool isPaired() const;
     // The connection is the secure link, which carries the screen frames itself (after "watchScreen").
     bool isSecure() const;
+    // The host the paired connection was opened to; none while not paired.
+    std::optional<QString> connectedHost() const;
     // The computer's name as last announced ("PC/Mac" until then).
     QString macName() const { return m_name; }
     const Limits& limits() const { return m_limits; }
@@ -168,6 +170,7 @@ private:
     Callbacks m_callbacks;
     Limits m_limits;
     QWebSocket* m_socket = nullptr;
+    QString m_host;  // where m_socket was opened to
     std::unique_ptr<ClientChannel> m_channel;
     QList<QMetaObject::Connection> m_subscription;
     PendingReplyPtr<bool> m_opening;  // the connection being opened

@@ -257,6 +257,11 @@ void PhoneLink::stopPhoneScreenShare() {
     m_store.notifyListeners();
 }
 
+std::optional<QString> PhoneLink::connectedHost() const {
+    if (!m_client || m_store.connectionState() != kConnected) return std::nullopt;
+    return m_client->connectedHost();
+}
+
 bool PhoneLink::carriesScreenFrames() const {
     return m_client && m_client->isSecure() && m_store.connectionState() == kConnected;
 }

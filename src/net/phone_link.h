@@ -103,6 +103,9 @@ public:
 
     // The address the paired computer was last reached or heard at, when known.
     const std::optional<QString>& pairedHost() const { return m_pairedHost; }
+    // The host the open, paired connection reached; none while not connected. Unlike pairedHost, no
+    // beacon changes it.
+    std::optional<QString> connectedHost() const;
     PhoneClient* client() const { return m_client.get(); }
     DiscoveryBrowser* browser() const { return m_browser.get(); }
 

@@ -95,12 +95,13 @@ net::PhoneLink* ScreenStream::link() const {
     return m_store ? dynamic_cast<net::PhoneLink*>(m_store->services()) : nullptr;
 }
 
-// The computer's own address, else where its beacon came from, else where the link reached it.
+// With a link, only the address its open connection reached: a beacon may come from anyone. A store
+// without one (a bench, a test) names the computer in its session.
 std::optional<QString> ScreenStream::computerHost() const {
+    if (const net::PhoneLink* phoneLink = link()) return phoneLink->connectedHost();
     const SessionState& session = m_store->session();
     if (session.localIp && !session.localIp->isEmpty()) return session.localIp;
     if (session.foundMac && !session.foundMac->host.isEmpty()) return session.foundMac->host;
-    if (const net::PhoneLink* phoneLink = link()) return phoneLink->pairedHost();
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // phone moves, clicks, scrolls and types, watches the screen stream, follows the foreground watcher
 // and gets application icons.
 #include <QCoro/QCoroTask>
+#include <QTcpServer>
 #include <QTest>
 
 #include "exec/app_icon.h"
@@ -109,6 +110,24 @@ private slots:
         QVERIFY(secureViewer.failed());
         QCOMPARE(secureViewer.errorText(), u"Stream ended."_s);
         QTRY_COMPARE(f.services->host().server()->screenWatcherCount(), 0);
+    }
+
+    // A beacon is a hint from anyone: a stranger answering with the computer's name and a stream of
+    // its own at the announced port gets no viewer, and the phone watches the paired computer.
+    void theViewerWatchesOnlyThePairedComputer() {
+        CompanionFixture f;
+        QVERIFY(f.startAndPair());
+        f.phone.link->requestScreenShare();
+        QTRY_VERIFY(f.phone.store->session().remoteScreenShareActive);
+        QTcpServer stranger;
+        QVERIFY(stranger.listen(QHostAddress(u"127.0.0.2"_s), quint16(f.phone.store->session().screenSharePort)));
+        f.phone.store->session().foundMac = FoundMac{u"DESK-PC"_s, u"127.0.0.2"_s};
+        f.phone.store->notifyListeners();
+
+        ScreenStream viewer;
+        viewer.setStore(f.phone.store.get());
+        QTRY_VERIFY(viewer.framesReceived() >= 2);
+        QVERIFY(!stranger.hasPendingConnections());
     }
 
     void pollSwitchesThePhonesDeckAndSendsLiveValues() {
