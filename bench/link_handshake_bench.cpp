@@ -25,6 +25,7 @@
 #include "net/phone_client.h"
 
 #include "bench_stats.h"
+#include "loopback_peers.h"
 
 using namespace corvanta;
 using namespace corvanta::net;
@@ -79,32 +80,10 @@ int main(int argc, char** argv) {
     const int batch = argc > 2 ? std::max(1, atoi(argv[2])) : 40;
 
     QWebSocketServer echoServer(u"echo"_s, QWebSocketServer::NonSecureMode);
-    if (!echoServer.listen(QHostAddress::LocalHost, 0)) qFatal("echo server could not listen");
-    QObject::connect(&echoServer, &QWebSocketServer::newConnection, [&] {
-        QWebSocket* peer = echoServer.nextPendingConnection();
-        QObject::connect(peer, &QWebSocket::textMessageReceived, peer,
-                         [peer](const QString& text) { peer->sendTextMessage(text); });
-        QObject::connect(peer, &QWebSocket::disconnected, peer, &QObject::deleteLater);
-    });
+    startEchoServer(echoServer);
 
-    // The real computer side, accepting every phone that knows the code or is paired.
     const secure::IdentityKey computerIdentity = secure::IdentityKey::generate();
-    MacServer::Callbacks callbacks;
-    callbacks.plainAllowed = [] { return true; };
-    callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s, u"token"_s};
-    };
-    callbacks.onResume = [](const QString&, const QString&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s};
-    };
-    callbacks.pairingCode = [](const QHostAddress&) { return std::variant<QString, secure::Refusal>(kCode); };
-    callbacks.onSecurePair = [](const QByteArray&, const QString&, const QJsonObject&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s};
-    };
-    callbacks.isPairedPhone = [](const QByteArray&) { return true; };
-    callbacks.onSecureResume = [](const QByteArray&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s};
-    };
+    const MacServer::Callbacks callbacks = acceptingEveryPhone(kCode);
     MacServer server(std::nullopt, u"Bench PC"_s, callbacks);
     server.setIdentity(computerIdentity);
     const std::optional<quint16> port = server.start({0}, QHostAddress::LocalHost);

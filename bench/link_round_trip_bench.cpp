@@ -34,6 +34,7 @@
 #include "net/phone_client.h"
 
 #include "bench_stats.h"
+#include "loopback_peers.h"
 #include "tile_runs.h"
 
 using namespace corvanta;
@@ -106,26 +107,14 @@ int main(int argc, char** argv) {
 
     // The bare limit: an echo server and a plain client.
     QWebSocketServer echoServer(u"echo"_s, QWebSocketServer::NonSecureMode);
-    if (!echoServer.listen(QHostAddress::LocalHost, 0)) qFatal("echo server could not listen");
-    QObject::connect(&echoServer, &QWebSocketServer::newConnection, [&] {
-        QWebSocket* peer = echoServer.nextPendingConnection();
-        QObject::connect(peer, &QWebSocket::textMessageReceived, peer,
-                         [peer](const QString& text) { peer->sendTextMessage(text); });
-    });
+    startEchoServer(echoServer);
     QWebSocket echoClient;
     if (!openSocket(echoClient, echoServer.serverPort())) qFatal("echo client could not connect");
 
-    // The real computer side, pairing everyone who asks.
-    MacServer::Callbacks callbacks;
-    callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt};
-    };
-    callbacks.onRun = [](const QJsonObject& t) { return instantRun(t); };
-    callbacks.plainAllowed = [] { return true; };  // the plain link's own cost is measured beside
-    callbacks.pairingCode = [](const QHostAddress&) { return std::variant<QString, secure::Refusal>(u"123456"_s); };
-    callbacks.onSecurePair = [](const QByteArray&, const QString&, const QJsonObject&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, u"phone"_s};
-    };
+    // The real computer side, pairing everyone who asks; the plain link's own cost is measured beside
+    // the secure one's.
+    MacServer::Callbacks callbacks = acceptingEveryPhone(u"123456"_s);
+    callbacks.onRun = [](const QJsonObject& t, const MacServer::RunWaiting&) { return instantRun(t); };
     MacServer server(std::nullopt, u"Bench PC"_s, callbacks);
     server.setIdentity(secure::IdentityKey::generate());
     const std::optional<quint16> port = server.start({0}, QHostAddress::LocalHost);

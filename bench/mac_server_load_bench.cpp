@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     callbacks.onPair = [](const QString& code, const QJsonObject&, const QHostAddress&) {
         return MacServer::PairOutcome{code == u"123456"_s, std::nullopt};
     };
-    callbacks.onRun = [&](const QJsonObject& tile) {
+    callbacks.onRun = [&](const QJsonObject& tile, const MacServer::RunWaiting&) {
         ++dispatched;
         return answerRun(tile);
     };

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench_wait.h"
+#include "loopback_peers.h"
 #include "core/app_store.h"
 #include "corvanta_app.h"
 #include "net/msg.h"
@@ -173,12 +174,7 @@ int main(int argc, char** argv) {
 
     const int rounds = argc > 2 ? std::max(4, atoi(argv[2])) : 60;
     QWebSocketServer echoServer(u"echo"_s, QWebSocketServer::NonSecureMode);
-    if (!echoServer.listen(QHostAddress::LocalHost, 0)) qFatal("echo server could not listen");
-    QObject::connect(&echoServer, &QWebSocketServer::newConnection, [&] {
-        QWebSocket* peer = echoServer.nextPendingConnection();
-        QObject::connect(peer, &QWebSocket::textMessageReceived, peer,
-                         [peer](const QString& text) { peer->sendTextMessage(text); });
-    });
+    startEchoServer(echoServer);
     QWebSocket echoClient;
     {
         QEventLoop loop;

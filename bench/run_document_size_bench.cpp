@@ -67,7 +67,7 @@ struct Computer {
         callbacks.onPair = [](const QString&, const QJsonObject&, const QHostAddress&) {
             return MacServer::PairOutcome{true, std::nullopt};
         };
-        callbacks.onRun = [this](const QJsonObject& tile) { return run(tile); };
+        callbacks.onRun = [this](const QJsonObject& tile, const MacServer::RunWaiting&) { return run(tile); };
         callbacks.plainAllowed = [] { return true; };
         server = std::make_unique<MacServer>(std::nullopt, u"Bench PC"_s, callbacks);
         const std::optional<quint16> port = server->start({0}, QHostAddress::LocalHost);

@@ -30,6 +30,7 @@
 
 #include "bench_stats.h"
 #include "bench_wait.h"
+#include "loopback_peers.h"
 #include "net/mac_server.h"
 #include "net/msg.h"
 #include "net/secure/computer_channel.h"
@@ -275,14 +276,10 @@ struct SecureViewer {
 FanOut secureFanOut(int durationMs, int intervalMs = 0) {
     using namespace corvanta::net;
     const secure::IdentityKey identity = secure::IdentityKey::generate();
-    MacServer::Callbacks callbacks;
-    callbacks.isPairedPhone = [](const QByteArray&) { return true; };
-    callbacks.onSecureResume = [](const QByteArray&, const QHostAddress&) {
-        return MacServer::PairOutcome{true, std::nullopt, QStringLiteral("phone")};
-    };
     MacServerLimits limits;
     limits.unpairedPerAddress = kViewers;
-    MacServer server(std::nullopt, QStringLiteral("Bench PC"), callbacks, limits);
+    MacServer server(std::nullopt, QStringLiteral("Bench PC"), acceptingEveryPhone(QStringLiteral("123456")),
+                     limits);
     server.setIdentity(identity);
     const std::optional<quint16> port = server.start({0}, QHostAddress::LocalHost);
     if (!port) qFatal("host server could not listen");

@@ -15,20 +15,32 @@ ApplicationWindow {
     visible: false
     locale: Qt.locale("en_US")
 
-    // The light theme.
-    color: CV.light.background
-    font.family: CV.light.fontFamily
-    Material.theme: Material.Light
-    Material.primary: CV.light.primary
-    Material.accent: CV.light.primary
-    Material.background: CV.light.background
-    Material.foreground: CV.light.textColor
-    palette.window: CV.light.background
-    palette.base: CV.light.surface
-    palette.windowText: CV.light.textColor
-    palette.text: CV.light.textColor
-    palette.highlight: CV.light.primary
-    palette.mid: CV.light.dividerColor
+    // The one palette: every control, popup, menu and dialog of both roles takes its colours from
+    // here, so none is left with another theme's text on this one's surfaces.
+    color: CV.theme.background
+    font.family: CV.theme.fontFamily
+    // Button texts read as written; Material would set them in capitals.
+    font.capitalization: Font.MixedCase
+    Material.theme: Material.Dark
+    Material.primary: CV.theme.accent
+    Material.accent: CV.theme.accent
+    Material.background: CV.theme.surface
+    Material.foreground: CV.theme.text
+    palette.window: CV.theme.background
+    palette.windowText: CV.theme.text
+    palette.base: CV.theme.surface
+    palette.alternateBase: CV.theme.raised
+    palette.text: CV.theme.text
+    palette.button: CV.theme.raised
+    palette.buttonText: CV.theme.text
+    palette.brightText: CV.theme.text
+    palette.highlight: CV.theme.accent
+    palette.highlightedText: CV.theme.onAccent
+    palette.placeholderText: CV.theme.secondaryText
+    palette.toolTipBase: CV.theme.raised
+    palette.toolTipText: CV.theme.text
+    palette.mid: CV.theme.divider
+    palette.link: CV.theme.accent
 
     // Each shell is loaded by its file rather than named as a type, so a role never compiles the
     // other role's screens: the phone would otherwise carry the whole designer in memory.

@@ -27,7 +27,7 @@ T.AbstractButton {
         text: control.label
         textFormat: Text.PlainText
         visible: control.label !== ""
-        color: "white"
+        color: control.secondary ? CV.theme.text : CV.theme.onAccent
         font.pixelSize: 16
         font.weight: Font.Bold
         horizontalAlignment: Text.AlignHCenter

@@ -2,18 +2,19 @@ import QtQuick
 import QtQuick.Templates as T
 import Corvanta
 
-// A compact button of a glyph and a label in one colour. "filled": white on the colour; "tinted":
-// the colour on a faint wash of itself with an outline; "flat": the colour alone.
+// A compact button of a glyph and a label in one colour. "filled": light or dark ink on the colour,
+// whichever reads; "tinted": the colour on a faint wash of itself with an outline; "flat": the
+// colour alone.
 T.AbstractButton {
     id: control
 
     property string glyph
     property string label
-    property color tint: "#18D2C2"
+    property color tint: CV.theme.accent
     property string look: "filled"
     property real fontSize: 13
 
-    readonly property color ink: look === "filled" ? "white" : tint
+    readonly property color ink: look === "filled" ? CV.readableTextOn(tint, "white") : tint
 
     text: label
     hoverEnabled: true

@@ -116,7 +116,7 @@ Item {
         height: dim.hh
         radius: dim.r
         color: "transparent"
-        border.color: "#18D2C2"
+        border.color: CV.theme.accent
         border.width: 2
     }
 
@@ -134,7 +134,6 @@ Item {
         radius: 14
         color: "white"
         Material.theme: Material.Light
-        Material.accent: "#0F9D91"
 
         Column {
             id: bubbleColumn
@@ -176,12 +175,10 @@ Item {
                         visible: tour.step + 1 < tour.shownTargets.length
                         onClicked: tour.stop()
                     }
-                    Button {
+                    AccentButton {
                         id: nextButton
                         objectName: "tourNext"
                         text: tour.step + 1 < tour.shownTargets.length ? "Next" : "Done"
-                        highlighted: true
-                        Material.accent: "#0F9D91"
                         onClicked: tour.next()
                     }
                 }

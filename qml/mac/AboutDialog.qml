@@ -12,6 +12,7 @@ Dialog {
     anchors.centerIn: parent
     width: 340
     modal: true
+    Overlay.modal: Scrim {}
     title: "About Corvanta"
     standardButtons: Dialog.Ok
 

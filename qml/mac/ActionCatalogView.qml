@@ -72,7 +72,8 @@ Item {
                             contentItem: Text {
                                 id: tabText
                                 text: tabButton.text
-                                color: catalogModel.tab === tabButton.index ? "white" : CV.alpha("white", 0.6)
+                                color: catalogModel.tab === tabButton.index
+                                       ? CV.readableTextOn(tabButton.background.color, "white") : CV.alpha("white", 0.6)
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 horizontalAlignment: Text.AlignHCenter
@@ -112,7 +113,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 34
                 placeholderText: "Search..."
-                placeholderTextColor: CV.alpha("white", 0.35)
+                placeholderTextColor: CV.theme.secondaryText
                 color: "white"
                 font.pixelSize: 13
                 leftPadding: 32
@@ -131,7 +132,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "search"
                     size: 18
-                    color: CV.alpha("white", 0.4)
+                    color: CV.theme.secondaryText
                 }
                 Label {
                     objectName: "catalogCount"
@@ -140,7 +141,7 @@ Item {
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     text: catalogModel.count
-                    color: CV.alpha("white", 0.35)
+                    color: CV.theme.secondaryText
                     font.pixelSize: 12
                 }
                 ToolButton {

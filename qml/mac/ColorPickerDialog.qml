@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 
 // "Pick a color": the colour picker starting at the tile's colour; Select reports the picked one.
@@ -20,8 +19,6 @@ Dialog {
     focus: true
     anchors.centerIn: Overlay.overlay
     width: 320
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
     closePolicy: Popup.CloseOnEscape
 
     contentItem: HsvColorPicker {
@@ -29,7 +26,7 @@ Dialog {
     }
 
     // A darker veil than the light theme's: the designer around it is dark.
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: Scrim {}
 
     footer: DialogButtonBox {
         leftPadding: 16
@@ -42,11 +39,10 @@ Dialog {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        AccentButton {
             objectName: "selectColor"
             text: "Select"
             font.capitalization: Font.MixedCase
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

@@ -48,6 +48,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: field.shown
         placeholderText: field.hint
+        placeholderTextColor: CV.theme.secondaryText
         font.family: field.monospace ? "monospace" : font.family
         selectByMouse: true
         onTextEdited: field._report(text)
@@ -64,6 +65,7 @@ ColumnLayout {
             objectName: field.multiline ? "field_" + field.key : ""
             text: field.shown
             placeholderText: field.hint
+            placeholderTextColor: CV.theme.secondaryText
             wrapMode: TextEdit.Wrap
             font.family: field.monospace ? "monospace" : font.family
             selectByMouse: true

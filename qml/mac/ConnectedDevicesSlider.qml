@@ -66,7 +66,7 @@ Item {
             width: parent.width
             text: entry.subtitle
             textFormat: Text.PlainText
-            color: Qt.rgba(1, 1, 1, 0.45)
+            color: CV.theme.secondaryText
             font.pixelSize: 11
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -22,8 +22,6 @@ Popup {
     height: Math.min(600, (parent ? parent.height : 700) - 48)
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
 
     onOpened: {
         if (search.hasKey) {
@@ -45,7 +43,7 @@ Popup {
         onTriggered: search.search(query.text)
     }
 
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: Scrim {}
 
     background: Rectangle {
         radius: 16
@@ -94,6 +92,7 @@ Popup {
                 objectName: "gifQuery"
                 Layout.fillWidth: true
                 placeholderText: "Search GIFs"
+                placeholderTextColor: CV.theme.secondaryText
                 selectByMouse: true
                 onTextEdited: typingPause.restart()
                 onAccepted: {
@@ -241,15 +240,15 @@ Popup {
                     objectName: "gifKeyField"
                     Layout.fillWidth: true
                     placeholderText: "API key"
+                    placeholderTextColor: CV.theme.secondaryText
                     echoMode: TextInput.Password
                     onAccepted: saveKey.clicked()
                 }
-                Button {
+                AccentButton {
                     id: saveKey
                     objectName: "saveGifKey"
                     text: "Save key"
                     font.capitalization: Font.MixedCase
-                    highlighted: true
                     onClicked: {
                         keyError.text = search.saveApiKey(keyField.text)
                         if (keyError.text === "") {
@@ -274,7 +273,7 @@ Popup {
         Label {
             text: "Powered by GIPHY"
             font.pixelSize: 11
-            color: Qt.rgba(1, 1, 1, 0.4)
+            color: CV.theme.secondaryText
             Layout.alignment: Qt.AlignRight
             Layout.margins: 12
         }

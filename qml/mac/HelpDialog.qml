@@ -11,6 +11,7 @@ Dialog {
     anchors.centerIn: parent
     width: 380
     modal: true
+    Overlay.modal: Scrim {}
     title: "Help & Feedback"
 
     Label {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Corvanta
 
 // A caption of the inspector: a section's title in capitals, or a field's name.
 Label {
@@ -10,7 +11,7 @@ Label {
     font.pixelSize: section ? 11 : 12
     font.weight: section ? Font.Bold : Font.Medium
     font.letterSpacing: section ? 1.2 : 0
-    color: section ? Qt.rgba(1, 1, 1, 0.45) : Qt.rgba(1, 1, 1, 0.75)
+    color: section ? CV.theme.secondaryText : Qt.rgba(1, 1, 1, 0.75)
     textFormat: Text.PlainText
     elide: Text.ElideRight
 }

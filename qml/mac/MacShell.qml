@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Corvanta
 
 // The companion's home: a loading face until the store is ready, the first-run slides until they
@@ -21,10 +20,6 @@ Item {
     readonly property var sidebar: face === "main" && faceLoader.item ? faceLoader.item.sidebar : null
     property bool tourHandled: false
 
-    // The designer is dark; its controls, menus and dialogs follow.
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
-    Material.background: "#1C1C1F"
 
     StoreView {
         id: storeView

@@ -20,8 +20,6 @@ Rectangle {
     objectName: "tileInspector"
     color: "#111318"
     implicitWidth: 320
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
 
     TileEditor {
         id: editor

@@ -48,7 +48,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Label {
                         text: (card.index + 1) + "."
-                        color: Qt.rgba(1, 1, 1, 0.45)
+                        color: CV.theme.secondaryText
                         font.weight: Font.Bold
                     }
                     ActionTypeChoice {

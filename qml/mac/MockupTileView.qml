@@ -17,6 +17,8 @@ Item {
     property string theme: "default"
     property AppStore store: null
     property bool showsBadge: true
+    // What the tile is drawn on: its translucent fills are seen against it.
+    property color backdrop: "black"
 
     default property alias interaction: interactionLayer.data
     readonly property bool hovered: tileHover.hovered || badgeHover.hovered
@@ -43,6 +45,8 @@ Item {
                                      : look === "neon" ? fillColor : CV.alpha(fillColor, 0.3)
     readonly property real borderW: isDropTarget || isSelected || look === "neon" ? 2 : look === "minimal" ? 0 : 1
     readonly property var deco: decorationFor(look)
+    // The tile's own glyph colour, or light or dark ink where that would not stand out from the fill.
+    readonly property color glyphColor: CV.readableOn(Qt.tint(backdrop, deco.gradient ? "#09090B" : deco.fill), fillColor)
 
     function hard(color, dx, dy) {
         return { color: color, dx: dx, dy: dy, blur: 0, spread: 0 }
@@ -288,7 +292,7 @@ Item {
                     Glyph {
                         name: CV.iconFor(view.glyphName)
                         size: 0.5 * view.t
-                        color: view.fillColor
+                        color: view.glyphColor
                     }
                 }
             }
@@ -314,7 +318,7 @@ Item {
                 anchors.centerIn: parent
                 name: CV.iconFor(view.glyphName)
                 size: 0.5 * view.t
-                color: view.look === "retro" || view.look === "neo_brutalism" ? CV.alpha("black", 0.87) : view.fillColor
+                color: view.look === "retro" || view.look === "neo_brutalism" ? CV.alpha("black", 0.87) : view.glyphColor
             }
         }
     }
@@ -363,7 +367,7 @@ Item {
                 Glyph {
                     name: CV.iconFor(view.glyphName)
                     size: 0.4 * view.t
-                    color: view.fillColor
+                    color: view.glyphColor
                 }
             }
         }

@@ -63,7 +63,7 @@ Rectangle {
                 objectName: "pageSubtitle"
                 Layout.fillWidth: true
                 text: "Page " + (entry.index + 1) + " · " + entry.tileCount + "/8"
-                color: CV.alpha("white", 0.45)
+                color: CV.theme.secondaryText
                 font.pixelSize: 11
                 elide: Text.ElideRight
             }
@@ -72,7 +72,7 @@ Rectangle {
             visible: entry.targetApp !== ""
             name: "sync"
             size: 14
-            color: CV.alpha("white", 0.35)
+            color: CV.theme.secondaryText
             ToolTip.visible: autoHover.hovered
             ToolTip.text: "Switches to this page with " + entry.targetApp
             HoverHandler { id: autoHover }

@@ -39,6 +39,7 @@ Rectangle {
                 height: mini.cell
 
                 Rectangle {
+                    id: cellFill
                     anchors.fill: parent
                     radius: 1.5
                     visible: !slot.filled || slot.appPath === ""
@@ -49,7 +50,7 @@ Rectangle {
                         visible: slot.filled && !String(slot.modelData.icon).startsWith("http")
                         name: slot.filled ? CV.iconFor(slot.modelData.icon) : ""
                         size: 4
-                        color: "white"
+                        color: CV.readableOn(cellFill.color, CV.tile(slot.modelData.color).foreground)
                     }
                 }
                 Loader {

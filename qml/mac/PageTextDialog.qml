@@ -29,6 +29,7 @@ Dialog {
     anchors.centerIn: parent
     width: 360
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     closePolicy: Popup.CloseOnEscape
 
@@ -47,6 +48,9 @@ Dialog {
             objectName: "dialogField"
             Layout.fillWidth: true
             placeholderText: dialog.hint
+            placeholderTextColor: CV.theme.secondaryText
+            // The dialog opens with the name selected: dark ink on the accent selection, as on buttons.
+            selectedTextColor: CV.theme.onAccent
             onAccepted: dialog.save()
         }
         Label {
@@ -64,10 +68,9 @@ Dialog {
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        AccentButton {
             objectName: "dialogSave"
             text: "Save"
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
         onAccepted: dialog.save()

@@ -13,9 +13,8 @@ Column {
     property bool quietZone: true
     property int digitSize: 36
     property int boxPadding: 16
-    // The expired notice's button: a filled "New Code" or a flat "Refresh".
+    // The expired notice's button: "New Code" or "Refresh".
     property string expiredLabel: "New Code"
-    property string expiredLook: "filled"
 
     readonly property color coral: "#FF6B5A"
 
@@ -51,7 +50,7 @@ Column {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "warning_rounded"
                 size: panel.qrSize > 160 ? 48 : 36
-                color: panel.coral
+                color: CV.theme.dangerOnLight
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -63,9 +62,8 @@ Column {
             TintedButton {
                 objectName: "expiredButton"
                 anchors.horizontalCenter: parent.horizontalCenter
-                glyph: panel.expiredLook === "filled" ? "refresh" : ""
+                glyph: "refresh"
                 label: panel.expiredLabel
-                look: panel.expiredLook
                 onClicked: panel.view.newCode()
             }
         }
@@ -91,7 +89,7 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             text: panel.view.expired ? "— — —  — — —"
                                      : panel.view.code.slice(0, 3) + " " + panel.view.code.slice(3)
-            color: panel.view.expired ? Qt.rgba(1, 1, 1, 0.3) : "white"
+            color: panel.view.expired ? CV.theme.secondaryText : "white"
             font.family: "monospace"
             font.pixelSize: panel.digitSize
             font.weight: Font.Bold

@@ -113,7 +113,6 @@ Rectangle {
             digitSize: 32
             boxPadding: 12
             expiredLabel: "Refresh"
-            expiredLook: "flat"
         }
         Column {
             objectName: "pairedPhones"
@@ -159,7 +158,7 @@ Rectangle {
                             width: parent.width
                             text: phoneRow.detail
                             textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.45)
+                            color: CV.theme.secondaryText
                             font.pixelSize: 11
                             elide: Text.ElideRight
                         }
@@ -175,7 +174,7 @@ Rectangle {
                         rightPadding: 10
                         label: "Forget this phone"
                         look: "flat"
-                        tint: "#EF4444"
+                        tint: CV.theme.danger
                         fontSize: 12
                         onClicked: dialog.store.forgetDevice(phoneRow.deviceId)
                     }

@@ -10,6 +10,8 @@ Dialog {
     required property string tileLabel
     required property string actionLabel
     required property string category
+    // What will run, as the tile says it: the command line, the program path, the address.
+    property string detail: ""
 
     signal answered(string answer)
 
@@ -24,6 +26,7 @@ Dialog {
 
     objectName: "permissionQuestion"
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: parent
@@ -41,6 +44,16 @@ Dialog {
             textFormat: Text.PlainText
             text: qsTr("Your phone wants to run \u201C%1\u201D, a %2 action.").arg(question.tileLabel).arg(question.actionLabel)
         }
+        // The label is the phone's choice; this is what actually runs.
+        Label {
+            objectName: "detailText"
+            Layout.fillWidth: true
+            visible: question.detail !== ""
+            wrapMode: Text.WrapAnywhere
+            textFormat: Text.PlainText
+            font.family: "monospace"
+            text: qsTr("It will run: %1").arg(question.detail)
+        }
         Label {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
@@ -57,10 +70,9 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             onClicked: question._answer("refuse")
         }
-        Button {
+        AccentButton {
             objectName: "allowButton"
             text: qsTr("Allow")
-            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

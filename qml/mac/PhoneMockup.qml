@@ -151,7 +151,7 @@ Item {
                         anchors.centerIn: parent
                         name: "add"
                         size: slot.dropHovered ? 28 : 20
-                        color: slot.dropHovered ? "#18D2C2" : CV.alpha("white", 0.1)
+                        color: slot.dropHovered ? CV.theme.accent : CV.theme.secondaryText
                         Behavior on size { NumberAnimation { duration: 150 } }
                     }
                 }
@@ -166,6 +166,7 @@ Item {
                         store: mockup.store
                         isDropTarget: slot.dropHovered
                         isSelected: slot.tileId === mockup.selectedTileId
+                        backdrop: screen.color
                         opacity: dragger.dragging ? 0.2 : 1
                         onDeleteRequested: mockup.designer.deleteTile(mockup.slots.shownDeckId, slot.tileId)
 
@@ -199,6 +200,7 @@ Item {
                                 theme: mockup.theme
                                 store: mockup.store
                                 showsBadge: false
+                                backdrop: screen.color
                             }
                         }
                     }

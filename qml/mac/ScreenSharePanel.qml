@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
 import Corvanta
 
@@ -15,8 +14,8 @@ Rectangle {
     // What the first-run tour says about this panel.
     property string tourText: "Click here to stream your desktop screen directly to your phone."
 
-    readonly property color teal: "#18D2C2"
-    readonly property color red: "#EF4444"
+    readonly property color teal: CV.theme.accent
+    readonly property color red: CV.theme.danger
     readonly property bool sharing: share.sharing
     readonly property bool connected: share.connected
 
@@ -24,8 +23,6 @@ Rectangle {
     property real pulseProgress: 0
     readonly property real pulse: 0.5 + 0.5 * pulseProgress
 
-    Material.theme: Material.Dark
-    Material.accent: teal
 
     implicitWidth: 228
     implicitHeight: content.implicitHeight + 2 * 12
@@ -190,11 +187,9 @@ Rectangle {
 
         parent: Overlay.overlay
         anchors.centerIn: parent
-        // In the overlay the panel's own style settings no longer reach it.
-        Material.theme: Material.Light
-        Material.accent: panel.teal
         width: Math.min(420, parent ? parent.width - 48 : 420)
         modal: true
+        Overlay.modal: Scrim {}
         title: "Permission Required"
         standardButtons: Dialog.Ok
 

@@ -42,14 +42,14 @@ ItemDelegate {
             visible: entry.trailingText !== ""
             text: entry.trailingText
             textFormat: Text.PlainText
-            color: CV.alpha("white", 0.4)
+            color: CV.theme.secondaryText
             font.pixelSize: 12
         }
         Glyph {
             visible: entry.trailingGlyph !== ""
             name: entry.trailingGlyph
             size: 18
-            color: CV.alpha("white", 0.4)
+            color: CV.theme.secondaryText
         }
     }
 

@@ -31,7 +31,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: box.filled ? row.code.charAt(box.index) : "\u2022"
-                color: box.filled ? "white" : CV.alpha("white", 0.24)
+                color: box.filled ? "white" : CV.theme.secondaryText
                 font.pixelSize: box.filled ? 24 : 16
                 font.weight: Font.Bold
             }

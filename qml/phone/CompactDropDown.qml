@@ -37,4 +37,19 @@ ComboBox {
         radius: 8
         color: "#111827"
     }
+    // Material's row, without the ripple it lays over the highlight: on that double wash the
+    // current choice's accent no longer reads.
+    delegate: MenuItem {
+        id: choice
+        width: ListView.view.width
+        text: combo.textRole ? (Array.isArray(combo.model) ? modelData[combo.textRole] : model[combo.textRole]) : modelData
+        Material.foreground: combo.currentIndex === index ? CV.theme.accent : CV.theme.text
+        highlighted: combo.highlightedIndex === index
+        hoverEnabled: combo.hoverEnabled
+        background: Rectangle {
+            implicitWidth: 200
+            implicitHeight: choice.Material.menuItemHeight
+            color: choice.highlighted || choice.down ? choice.Material.listHighlightColor : "transparent"
+        }
+    }
 }

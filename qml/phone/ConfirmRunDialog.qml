@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Corvanta
 
@@ -35,10 +34,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 340, 360)
     modal: true
-    Overlay.modal: Rectangle { color: "#99000000" }
-    // Dialogs live in the window's overlay, outside the phone screens' dark theme.
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
+    Overlay.modal: Scrim {}
     dim: true
     title: "Confirm action"
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -52,7 +52,7 @@ Item {
                 anchors.centerIn: badge
                 name: "check_rounded"
                 size: 80
-                color: "white"
+                color: CV.theme.onAccent
             }
         }
 

@@ -118,6 +118,7 @@ Item {
                     objectName: "labelField"
                     width: parent.width
                     placeholderText: "Label"
+                    placeholderTextColor: CV.theme.secondaryText
                     maximumLength: 22
                     color: "white"
                     Component.onCompleted: { text = editor.tile.label; cursorPosition = text.length }
@@ -247,18 +248,18 @@ Item {
                         width: parent.width
                         height: sensitiveRow.implicitHeight + 20
                         radius: 8
-                        color: CV.alpha("#FF9E0B", 0.15)
+                        color: CV.alpha(CV.theme.caution, 0.15)
                         Row {
                             id: sensitiveRow
                             x: 10
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 20
                             spacing: 8
-                            Glyph { name: "shield_outlined"; size: 15; color: "#8A5A00" }
+                            Glyph { name: "shield_outlined"; size: 15; color: CV.theme.caution }
                             Text {
                                 width: parent.width - 23
                                 text: "Sensitive \u2014 the computer asks permission on first use."
-                                color: "#8A5A00"
+                                color: CV.theme.caution
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap
                             }

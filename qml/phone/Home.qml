@@ -17,12 +17,18 @@ Item {
 
     signal runRequested(var tile)
     signal goRequested(string view)
+    signal toastRequested(string message, string color, string icon)
 
     readonly property bool connected: store.connectionState === "connected"
     readonly property bool overlayOpen: menu.opened || changelog.opened || about.opened || help.opened
                                         || trackpad.active || tour.running
     readonly property alias pager: pager
     readonly property alias menuSheet: menu
+
+    function openTrackpad() {
+        trackpad.setSource("TrackpadScreen.qml", { store: home.store })
+        trackpad.active = true
+    }
 
     function openMenu() {
         if (!menu.opened)
@@ -157,8 +163,7 @@ Item {
             id: pillTap
             onTapped: {
                 home.device.impact(Feedback.Light)
-                trackpad.setSource("TrackpadScreen.qml", { store: home.store })
-                trackpad.active = true
+                home.openTrackpad()
             }
         }
     }
@@ -182,6 +187,14 @@ Item {
         session: home.session
         onEditDeckRequested: home.goRequested("editDeck")
         onPairRequested: home.goRequested("pair")
+        canOpenPairingLinks: home.device.canOpenPairingLinks
+        onLinkOpenerRequested: {
+            const error = home.device.openPairingLinksHere()
+            if (error === "")
+                home.toastRequested("Pairing links now open Corvanta", "#14694F", "check_rounded")
+            else
+                home.toastRequested(error, "#B4231B", "close_rounded")
+        }
         onScreenShareRequested: {
             if (!home.session.remoteScreenShareActive)
                 home.session.requestScreenShare()
@@ -200,6 +213,7 @@ Item {
         height: parent ? parent.height : 0
         padding: 0
         modal: true
+        Overlay.modal: Scrim {}
         background: Item {}
         contentItem: Loader {
             active: changelog.opened

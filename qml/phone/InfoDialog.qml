@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Corvanta
 
 // A short message with one "Close" action.
@@ -13,10 +12,7 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 340, 360)
     modal: true
-    Overlay.modal: Rectangle { color: "#99000000" }
-    // Dialogs live in the window's overlay, outside the phone screens' dark theme.
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
+    Overlay.modal: Scrim {}
     background: Rectangle {
         color: "#1E1E1F"
         radius: 24

@@ -24,10 +24,8 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 320, 360)
     modal: true
+    Overlay.modal: Scrim {}
     title: "Type on PC/Mac"
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
-    Material.background: "#1E1E1F"
 
     background: Rectangle {
         radius: 28
@@ -40,7 +38,7 @@ Dialog {
         width: parent.width
         color: "white"
         placeholderText: "Enter text to type..."
-        placeholderTextColor: CV.alpha("white", 0.3)
+        placeholderTextColor: CV.theme.secondaryText
         onAccepted: dialog._submit()
     }
 

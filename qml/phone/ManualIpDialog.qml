@@ -22,10 +22,8 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 320, 360)
     modal: true
+    Overlay.modal: Scrim {}
     title: "Connect with IP"
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
-    Material.background: "#1E1E1F"
 
     background: Rectangle {
         radius: 28
@@ -38,7 +36,7 @@ Dialog {
         width: parent.width
         color: "white"
         placeholderText: "e.g. 192.168.1.15"
-        placeholderTextColor: CV.alpha("white", 0.3)
+        placeholderTextColor: CV.theme.secondaryText
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         onAccepted: dialog.accept()
     }

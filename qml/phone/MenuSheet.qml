@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Corvanta
 
-// The home screen's menu: a sheet from the bottom with the computer's status, pairing, screen
-// viewing, release notes, about, help, and the link's button. It follows the store while open.
+// The home screen's menu: a sheet from the bottom with the computer's status, pairing, the choice of
+// this program for pairing links, screen viewing, release notes, about, help, and the link's button.
+// It follows the store while open.
 Popup {
     id: sheet
     objectName: "menuSheet"
@@ -13,6 +14,7 @@ Popup {
     required property PhoneSession session
 
     signal pairRequested()
+    signal linkOpenerRequested()
     signal editDeckRequested()
     signal screenShareRequested()
     signal changelogRequested()
@@ -34,6 +36,9 @@ Popup {
             action()
     }
 
+    // The system lets a program register as the opener of pairing links.
+    property bool canOpenPairingLinks: false
+
     readonly property bool connected: store.connectionState === "connected"
     // The phone is bringing the link back by itself; the button then stops that.
     readonly property bool reconnecting: store.connectionState === "reconnecting"
@@ -46,7 +51,7 @@ Popup {
     height: parent ? Math.min(parent.height - 48, content.implicitHeight) : 0
     padding: 0
     modal: true
-    Overlay.modal: Rectangle { color: "#99000000" }
+    Overlay.modal: Scrim {}
     dim: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -184,6 +189,15 @@ Popup {
                     }
                     MenuDivider {}
                     MenuRow {
+                        objectName: "linkOpenerRow"
+                        visible: sheet.canOpenPairingLinks
+                        glyph: "link"
+                        glyphColor: "#4F8CFF"
+                        title: "Open pairing links with Corvanta"
+                        onTapped: sheet.closeThen(() => sheet.linkOpenerRequested())
+                    }
+                    MenuDivider { visible: sheet.canOpenPairingLinks }
+                    MenuRow {
                         objectName: "screenRow"
                         readonly property bool live: sheet.session.remoteScreenShareActive
                         glyph: live ? "cast_connected" : "cast"
@@ -235,12 +249,12 @@ Popup {
             Rectangle {
                 id: linkButton
                 objectName: "linkButton"
-                readonly property color tint: sheet.connected || sheet.reconnecting ? "#EF4444" : "#22C55E"
+                readonly property color tint: sheet.connected || sheet.reconnecting ? CV.theme.danger : "#22C55E"
                 x: 16
                 width: parent.width - 32
                 height: 56
                 radius: 16
-                color: CV.alpha(tint, linkTap.pressed ? 0.25 : 0.15)
+                color: CV.alpha(tint, linkTap.pressed ? 0.22 : 0.12)
 
                 Text {
                     anchors.centerIn: parent

@@ -15,10 +15,8 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 320, 360)
     modal: true
+    Overlay.modal: Scrim {}
     title: "Paste a pairing link"
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
-    Material.background: "#1E1E1F"
 
     background: Rectangle {
         radius: 28
@@ -41,7 +39,7 @@ Dialog {
             Layout.fillWidth: true
             color: "white"
             placeholderText: "corvanta://pair?host=\u2026"
-            placeholderTextColor: CV.alpha("white", 0.3)
+            placeholderTextColor: CV.theme.secondaryText
             inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
             onAccepted: if (text.trim() !== "") dialog.accept()
         }
@@ -66,12 +64,20 @@ Dialog {
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         Button {
+            id: pairButton
             objectName: "pasteLinkPair"
             text: "Pair"
             flat: true
             enabled: field.text.trim() !== ""
-            Material.foreground: "#18D2C2"
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            // Greyed while there is no link, yet still legible: Material's disabled text is not.
+            contentItem: Text {
+                text: pairButton.text
+                font: pairButton.font
+                color: pairButton.enabled ? CV.theme.accent : CV.theme.secondaryText
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
         }
     }
 

@@ -51,6 +51,7 @@ Column {
         visible: !field.multiline
         width: parent.width
         placeholderText: field.hint
+        placeholderTextColor: CV.theme.secondaryText
         inputMethodHints: field.number ? Qt.ImhDigitsOnly : Qt.ImhNone
         font.family: field.mono ? "monospace" : font.family
         font.pixelSize: field.mono ? 13 : 15
@@ -70,6 +71,7 @@ Column {
             id: area
             objectName: "input"
             placeholderText: field.hint
+            placeholderTextColor: CV.theme.secondaryText
             wrapMode: TextEdit.Wrap
             inputMethodHints: Qt.ImhMultiLine
             font.family: field.mono ? "monospace" : font.family

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Corvanta
 
 // The phone role's root screen: one current view out of eight, the tile being edited, the run of a
@@ -36,8 +35,6 @@ Item {
     property bool _started: false
 
     focus: true
-    Material.theme: Material.Dark
-    Material.accent: "#18D2C2"
 
     function _go(next) {
         device.lockPortraitUp()
@@ -114,6 +111,12 @@ Item {
         } else {
             _toast(message, "#B4231B", "close_rounded")
         }
+    }
+
+    // The computer asks its user before running the tile; the run goes on waiting for the answer.
+    function _waiting(run) {
+        if (_runs[run] !== undefined)
+            _toast("Waiting for permission on your PC\u2026", "#8A5A00", "hourglass_empty")
     }
 
     // Yields true ("Run it"), false ("Cancel") or undefined (dismissed) to answer().
@@ -196,6 +199,7 @@ Item {
         id: session
         store: shell.store
         onRunFinished: (run, message, status) => shell._finished(run, message, status)
+        onRunWaiting: run => shell._waiting(run)
         onResumeRefused: error => shell._toast(error, "#B4231B", "link_off")
         onComputerUnproven: warning => shell._toast(warning, "#B4231B", "link_off")
         onHasSeenOnboardingChanged: Qt.callLater(shell._redirect)
@@ -203,6 +207,11 @@ Item {
 
     StoreView {
         id: storeView
+        store: shell.store
+    }
+
+    PairingLinkInbox {
+        id: pairingLinks
         store: shell.store
     }
 
@@ -344,6 +353,18 @@ Item {
 
     ConfirmRunDialog {
         id: confirmDialog
+    }
+
+    // The pairing screen takes the agreed link; while linked it shows once the connection is closed,
+    // from the home screen as after "Disconnect".
+    ReplacePairingDialog {
+        inbox: pairingLinks
+        onAgreed: {
+            if (!shell.linkUp)
+                return
+            shell._go("home")
+            session.disconnectPhone()
+        }
     }
 
     PhoneToast {

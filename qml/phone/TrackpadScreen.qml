@@ -241,7 +241,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: "1 Finger: Move & Tap\n2 Fingers: Scroll & Right Click\n3 Fingers: Windows\n4 Fingers: Pinch to Lock"
-                        color: CV.alpha("white", 0.35)
+                        color: CV.theme.secondaryText
                         font.pixelSize: 13
                         lineHeight: 1.5
                     }

@@ -151,7 +151,7 @@ Flickable {
                             anchors.centerIn: parent
                             name: card.modelData.glyph
                             size: 20
-                            color: card.modelData.color
+                            color: CV.readableOn(card.color, card.modelData.color)
                         }
                     }
                     Text {
@@ -177,7 +177,7 @@ Flickable {
             opacity: page._fade
             contentItem: Text {
                 text: "Pair with PC/Mac"
-                color: "white"
+                color: CV.readableTextOn(pairButton.background.color, "white")
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter

@@ -155,7 +155,7 @@ Item {
                 anchors.centerIn: parent
                 name: "check_rounded"
                 size: 0.6 * view.d
-                color: view.tileColor
+                color: box.glyphColor
             }
         }
     }
@@ -168,7 +168,7 @@ Item {
                 anchors.centerIn: parent
                 name: "close_rounded"
                 size: 0.6 * view.d
-                color: view.tileColor
+                color: box.glyphColor
             }
         }
     }
@@ -204,7 +204,7 @@ Item {
                         objectName: "glyph"
                         name: CV.iconFor(view.glyphName)
                         size: 0.5 * view.d
-                        color: view.tileColor
+                        color: box.glyphColor
                     }
                 }
             }
@@ -233,7 +233,7 @@ Item {
                 name: CV.iconFor(view.glyphName)
                 size: 0.5 * view.d
                 color: view.theme === "retro" || view.theme === "neo_brutalism" ? CV.alpha("black", 0.87)
-                                                                                  : view.tileColor
+                                                                                  : box.glyphColor
             }
         }
     }
@@ -256,7 +256,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: CV.iconFor(view.glyphName)
                             size: 0.25 * view.d
-                            color: view.tileColor
+                            color: box.glyphColor
                             opacity: 0.5
                         }
                         Text {
@@ -264,7 +264,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: view.liveValue !== undefined ? view.liveValue : ""
                             textFormat: Text.PlainText
-                            color: view.tileColor
+                            color: box.glyphColor
                             font.pixelSize: Math.max(1, 0.25 * view.d)
                             font.weight: Font.Bold
                             font.letterSpacing: -0.5
@@ -286,7 +286,7 @@ Item {
                                 objectName: "glyph"
                                 name: CV.iconFor(view.glyphName)
                                 size: 0.4 * view.d
-                                color: view.tileColor
+                                color: box.glyphColor
                             }
                         }
                     }

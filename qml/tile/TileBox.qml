@@ -14,6 +14,10 @@ Item {
     property bool hasPicture: false
 
     readonly property var look: lookFor(theme, tileColor, position, pressed, hasPicture)
+    // The tile colour for what is drawn on the box, or light or dark ink where that colour would not
+    // stand out from the box (an "ink" glyph on a grey tile).
+    readonly property color glyphColor: CV.readableOn(Qt.tint(CV.theme.background, look.gradient ? "#09090B" : look.fill),
+                                                      tileColor)
     // The border's width: what lies inside the box starts this far in.
     readonly property real inset: look.borderWidth
 

@@ -67,14 +67,21 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
         if (m_host.server()) m_host.server()->sendScreenFrame(jpeg);
     });
     // The display list is read once the network side is up, so the start is not slowed by it.
-    connect(&m_host, &net::MacHost::servicesStarted, this, [this] { m_screenShare.refreshDisplays(); });
+    connect(&m_host, &net::MacHost::servicesStarted, this, [this] {
+        m_screenShare.refreshDisplays();
+        // A new server each time the services start; the old one's connection went with it.
+        connect(m_host.server(), &net::MacServer::screenWatchersChanged, &m_capture,
+                &remote::ScreenCaptureService::setLinkViewers);
+    });
 }
 
 CompanionServices::~CompanionServices() = default;
 
 net::MacHost::Hooks CompanionServices::hooks() {
     net::MacHost::Hooks hooks;
-    hooks.run = [this](const QJsonObject& tile) { return run(&m_runs, tile); };
+    hooks.run = [this](const QJsonObject& tile, const net::MacServer::RunWaiting& waiting) {
+        return run(&m_runs, tile, waiting);
+    };
     hooks.remoteInput = [this](const net::RemoteInput& input) { m_router.handleRemoteInput(input); };
     hooks.screenShare = [this](bool start) { m_screenShare.handleRequest(start); };
     hooks.appIcon = [this](const QString& appPath) -> QCoro::Task<std::optional<QByteArray>> {
@@ -85,9 +92,9 @@ net::MacHost::Hooks CompanionServices::hooks() {
     return hooks;
 }
 
-QCoro::Task<std::optional<net::MacServer::RunOutcome>> CompanionServices::run(exec::RunHandler* runs,
-                                                                              QJsonObject tile) {
-    const std::optional<exec::RunOutcome> outcome = co_await runs->handleRun(tile);
+QCoro::Task<std::optional<net::MacServer::RunOutcome>> CompanionServices::run(
+    exec::RunHandler* runs, QJsonObject tile, net::MacServer::RunWaiting waiting) {
+    const std::optional<exec::RunOutcome> outcome = co_await runs->handleRun(tile, waiting);
     if (!outcome) co_return std::nullopt;
     co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
 }

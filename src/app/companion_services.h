@@ -77,7 +77,8 @@ private:
 
     static QCoro::Task<std::optional<QByteArray>> iconFrom(platform::AppIconLookup* icons, QString appPath);
     static QCoro::Task<std::optional<net::MacServer::RunOutcome>> run(exec::RunHandler* runs,
-                                                                      QJsonObject tile);
+                                                                      QJsonObject tile,
+                                                                      net::MacServer::RunWaiting waiting);
 
     CompanionPlatform m_platform;
     // Before every service, so its pieces outlive them.

@@ -22,6 +22,7 @@
 #include "role_services.h"
 #include "ui/catalog_model.h"
 #include "ui/phone_device.h"
+#include "ui/root_window.h"
 
 // The QML module is a static plugin linked into the program.
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
@@ -31,10 +32,6 @@ using namespace Qt::StringLiterals;
 namespace corvanta {
 
 namespace {
-constexpr QSize kWindowSize(900, 720);
-// The phone role on a desktop shows what a phone shows: a portrait phone's screen, resizable.
-constexpr QSize kPhoneWindowSize(390, 844);
-constexpr QSize kPhoneMinimumSize(320, 480);
 constexpr int kShutdownGraceMs = 200;
 
 // The GNU C library keeps freed pages inside the heap until asked to give them back.
@@ -60,7 +57,7 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
     } else {
         m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{
             *platform.prefs, *platform.haptics, *platform.clickSound, *platform.orientation,
-            *platform.reviewPrompt, assetPath(u"sounds"_s), releaseFreedHeap});
+            *platform.reviewPrompt, assetPath(u"sounds"_s), releaseFreedHeap, platform.schemeHandler.get()});
     }
 }
 
@@ -72,12 +69,7 @@ CorvantaApp::~CorvantaApp() {
 
 void CorvantaApp::show() {
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(u"qrc:/"_s);
-    m_engine->setInitialProperties({{u"store"_s, QVariant::fromValue(m_store.get())},
-                                    {u"device"_s, QVariant::fromValue(m_device.get())}});
-    m_engine->load(QUrl(u"qrc:/Corvanta/AppRoot.qml"_s));
-    const auto roots = m_engine->rootObjects();
-    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    m_window = RootWindow::load(*m_engine, *m_store, m_device.get());
     if (!m_window) qFatal("The root window could not be created");
     const QString iconPath = assetPath(u"assets/app_icon.png"_s);
     const QIcon icon(iconPath);
@@ -91,8 +83,8 @@ void CorvantaApp::show() {
 void CorvantaApp::applyWindowOptions() {
     if (!m_window) return;
     m_window->setWindowStates(Qt::WindowNoState);  // leaves full screen, maximised and minimised
-    m_window->resize(m_isMac ? kWindowSize : kPhoneWindowSize);
-    m_window->setMinimumSize(m_isMac ? kWindowSize : kPhoneMinimumSize);
+    m_window->resize(RootWindow::initialSize(m_isMac));
+    m_window->setMinimumSize(RootWindow::minimumSize(m_isMac));
     m_window->show();
     m_window->requestActivate();
 }

@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +17,9 @@ void PendingAnswer::take(const QString& value) {
     emit done();
 }
 
-PermissionDialogAsker::PermissionDialogAsker(std::function<QQuickWindow*()> window, QObject* parent)
-    : QObject(parent), m_window(std::move(window)) {}
+PermissionDialogAsker::PermissionDialogAsker(std::function<QQuickWindow*()> window,
+                                             std::chrono::milliseconds life, QObject* parent)
+    : QObject(parent), m_window(std::move(window)), m_life(life) {}
 
 QList<QObject*> PermissionDialogAsker::openDialogs() const {
     QList<QObject*> open;
@@ -45,6 +47,7 @@ QCoro::Task<exec::PermissionAsker::Answer> PermissionDialogAsker::ask(exec::Perm
         component.createWithInitialProperties({{u"tileLabel"_s, request.tileLabel},
                                                {u"actionLabel"_s, request.actionLabel},
                                                {u"category"_s, request.category},
+                                               {u"detail"_s, request.detail},
                                                {u"parent"_s, QVariant::fromValue(window->contentItem())}});
     if (!dialog) {
         qWarning().noquote() << u"Permission question failed: "_s + component.errorString();
@@ -58,6 +61,8 @@ QCoro::Task<exec::PermissionAsker::Answer> PermissionDialogAsker::ask(exec::Perm
     // A window that goes away takes its dialogs along: that counts as closing the question.
     connect(dialog.data(), &QObject::destroyed, pending, [pending] { pending->take(u"dismissed"_s); });
     QMetaObject::invokeMethod(dialog.data(), "open");
+    // The phone that asked waits this long at most; past it the question would only answer nobody.
+    QTimer::singleShot(m_life, pending, [pending] { pending->take(u"unanswered"_s); });
 
     if (pending->answer.isEmpty()) co_await qCoro(pending, &PendingAnswer::done);
     const QString answer = pending->answer;
@@ -68,6 +73,7 @@ QCoro::Task<exec::PermissionAsker::Answer> PermissionDialogAsker::ask(exec::Perm
     }
     if (answer == u"allow"_s) co_return Answer::allow;
     if (answer == u"refuse"_s) co_return Answer::refuse;
+    if (answer == u"unanswered"_s) co_return Answer::unanswered;
     co_return Answer::dismissed;
 }
 

@@ -34,8 +34,10 @@ class PermissionDialogAsker : public QObject, public exec::PermissionAsker {
     Q_OBJECT
 
 public:
-    // `window` gives the root window when a question comes; the window may appear after the asker.
-    explicit PermissionDialogAsker(std::function<QQuickWindow*()> window, QObject* parent = nullptr);
+    // `window` gives the root window when a question comes; the window may appear after the asker. A
+    // question left open `life` closes itself, unanswered.
+    explicit PermissionDialogAsker(std::function<QQuickWindow*()> window,
+                                   std::chrono::milliseconds life = kQuestionLife, QObject* parent = nullptr);
 
     QCoro::Task<Answer> ask(exec::PermissionRequest request) override;
 
@@ -44,6 +46,7 @@ public:
 
 private:
     std::function<QQuickWindow*()> m_window;
+    std::chrono::milliseconds m_life;
     QList<QPointer<QObject>> m_dialogs;
 };
 

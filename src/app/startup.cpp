@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -86,8 +85,7 @@ int runCorvanta(int argc, char** argv, bool isMac) {
     const std::optional<QString> link = isMac ? std::nullopt : pairingLinkArgument();
     const QString prefsFile =
         isMac ? platform::IniPrefsStore::defaultFilePath() : platform::IniPrefsStore::phoneFilePath();
-    SingleInstance instance(QFileInfo(prefsFile).absolutePath() + u'/' + QFileInfo(prefsFile).completeBaseName() +
-                            u".lock"_s);
+    SingleInstance instance(prefsFile);
     CorvantaApp* running = nullptr;
     if (!instance.acquire([&running](const QString& request) {
             if (!running) return;

@@ -80,7 +80,7 @@ std::array<TypeRow, kActionTypeCount> buildTable() {
          {text(u"hotkeyKey"_s), flag(u"hotkeyCtrl"_s), flag(u"hotkeyShift"_s), flag(u"hotkeyOpt"_s),
           flag(u"hotkeyCmd"_s)}},
         {T::systemAction,
-         nullptr,
+         u"system",
          {choice(u"systemCommand"_s,
                  {u"sleep"_s, u"lock"_s, u"emptyTrash"_s, u"screensaver"_s, u"toggleDarkMode"_s, u"logout"_s,
                   u"restart"_s, u"shutdown"_s, u"missionControl"_s, u"showDesktop"_s})}},
@@ -141,9 +141,9 @@ bool absent(const QJsonValue& value) {
 }  // namespace
 
 const QStringList& permissionCategories() {
-    static const QStringList categories = {u"openApp"_s,    u"openUrl"_s, u"shortcut"_s,
-                                           u"shell"_s,      u"snippet"_s, u"media"_s,
-                                           u"microphone"_s, u"camera"_s,  u"meeting"_s};
+    static const QStringList categories = {u"openApp"_s, u"openUrl"_s, u"shortcut"_s,    u"shell"_s,
+                                           u"snippet"_s, u"media"_s,   u"microphone"_s,  u"camera"_s,
+                                           u"meeting"_s, u"system"_s,  u"localService"_s};
     return categories;
 }
 

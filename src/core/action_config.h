@@ -32,6 +32,7 @@ struct ConfigKey {
 const QStringList& permissionCategories();
 
 // The category run handling checks before running the type; none for types that are never guarded.
+// ("localService" guards no type of its own: requests to the computer's own services.)
 std::optional<QString> permissionCategory(ActionType type);
 
 // The keys the type reads, in the order an editor shows them. Empty for types without settings.

@@ -6,12 +6,15 @@ namespace corvanta {
 
 Permissions Permissions::defaults() {
     Permissions permissions;
+    // Every category that starts a program (an application, an address's handler, a command, a
+    // shutdown) or reaches a service of the computer's own asks on first use.
     permissions.m_entries = {
-        {u"openApp"_s, PermStatus::allowed},  {u"openUrl"_s, PermStatus::allowed},
+        {u"openApp"_s, PermStatus::ask},      {u"openUrl"_s, PermStatus::ask},
         {u"shortcut"_s, PermStatus::allowed}, {u"shell"_s, PermStatus::ask},
         {u"snippet"_s, PermStatus::allowed},  {u"media"_s, PermStatus::allowed},
         {u"microphone"_s, PermStatus::ask},   {u"camera"_s, PermStatus::ask},
-        {u"meeting"_s, PermStatus::allowed},
+        {u"meeting"_s, PermStatus::ask},      {u"system"_s, PermStatus::ask},
+        {u"localService"_s, PermStatus::ask},
     };
     return permissions;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -9,6 +10,21 @@
 #include <QString>
 
 namespace corvanta {
+
+// phone: a pairing link handed to the program (its argument, a clicked link). Its code is live, so it
+// is used within a minute of arriving or not at all, and never kept beyond that.
+struct ReceivedPairingLink {
+    static constexpr qint64 kUsableMs = 60000;
+
+    // A link that arrives now.
+    ReceivedPairingLink(QString text, qint64 usableMs = kUsableMs)
+        : text(std::move(text)), usableUntil(usableMs) {}
+
+    QString text;
+    QDeadlineTimer usableUntil;
+    // The user agreed that it replaces the paired computer.
+    bool confirmed = false;
+};
 
 // The computer's current pairing code and when it expires (ms since the epoch).
 struct PairingCode {
@@ -42,14 +58,14 @@ struct SessionState {
     std::optional<QString> fingerprint;
     std::optional<FoundMac> foundMac;      // phone: the last computer heard announcing itself
     bool isScreenSharing = false;          // computer: the stream runs
+    int screenViewers = 0;                 // computer: phones watching it now
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream
     int screenSharePort = 53118;           // phone: port of the announced stream
     QList<QJsonObject> displays;           // computer: id, name, width, height, x, y, isMain
     std::optional<int> selectedDisplayId;
     std::optional<QString> lastActiveApp;
-    // phone: a pairing link handed to the program (its argument, a clicked link), waiting for the
-    // pairing screen to take it
-    std::optional<QString> pairingLink;
+    // phone: waiting for the pairing screen to take it
+    std::optional<ReceivedPairingLink> pairingLink;
 };
 
 }  // namespace corvanta

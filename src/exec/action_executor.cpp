@@ -64,9 +64,9 @@ QCoro::Task<ActionReply> ActionExecutor::runWindows(Tile tile, StepGate gate) {
         case ActionType::toggleCamera:
             co_return co_await runToggleCamera();
         case ActionType::brightnessUp:
-            co_return co_await powerShellReply(scripts::brightness(10), u"Brightness Up"_s);
+            co_return co_await runBrightness(10, u"Brightness Up"_s);
         case ActionType::brightnessDown:
-            co_return co_await powerShellReply(scripts::brightness(-10), u"Brightness Down"_s);
+            co_return co_await runBrightness(-10, u"Brightness Down"_s);
         case ActionType::kbBrightnessUp:
         case ActionType::kbBrightnessDown:
             co_return ActionReply::success(u"Keyboard brightness (hardware-dependent)"_s);
@@ -139,6 +139,15 @@ QCoro::Task<ActionReply> ActionExecutor::runMuteMic() {
     if (!result.succeeded()) co_return ActionReply::failed(u"Microphone unchanged: "_s + failureText(result));
     m_env.micMuted = mute;
     co_return ActionReply::success(u"Microphone "_s + (mute ? u"muted"_s : u"unmuted"_s));
+}
+
+QCoro::Task<ActionReply> ActionExecutor::runBrightness(int step, QString message) {
+    const QString script = scripts::brightness(step);
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, script);
+    if (result.exitCode == scripts::kNoBrightnessControlExit)
+        co_return ActionReply::failed(u"Brightness control is not available on this display"_s);
+    if (!result.succeeded()) co_return ActionReply::failed(u"Failed: "_s + failureText(result));
+    co_return ActionReply::success(message);
 }
 
 QCoro::Task<ActionReply> ActionExecutor::runToggleRecording() {

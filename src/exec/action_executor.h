@@ -54,6 +54,7 @@ private:
     QCoro::Task<ActionReply> runOpenFolderWindows(QJsonObject config);
     QCoro::Task<ActionReply> runToggleCamera();
     QCoro::Task<ActionReply> runMuteMic();
+    QCoro::Task<ActionReply> runBrightness(int step, QString message);
     QCoro::Task<ActionReply> runToggleRecording();
     QCoro::Task<ActionReply> runScreenshot();
     QCoro::Task<ActionReply> runSnippet(QJsonObject config);

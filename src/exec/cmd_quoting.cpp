@@ -17,6 +17,7 @@ bool cmdSpecial(QChar c) {
         case u'(':
         case u')':
         case u'!':
+        case u':':
             return true;
         default:
             return false;
@@ -31,8 +32,9 @@ std::optional<QString> cmdLiteral(const QString& text) {
     word += u"^\""_s;
     for (const QChar c : text) {
         if (c == u'"' || c == u'\r' || c == u'\n' || c == QChar(0)) return std::nullopt;
-        // A caret before % also keeps %name% from expanding: the name cmd looks up then ends in a
-        // caret, which no variable has.
+        // Carets before % and : also keep %name% and %name:a=b% from expanding: the name cmd looks up
+        // then ends in a caret, which no variable has. cmd expands variables before it takes the
+        // carets away, so a caret elsewhere would not stop it.
         if (cmdSpecial(c)) word += u'^';
         word += c;
     }
@@ -43,7 +45,7 @@ std::optional<QString> cmdLiteral(const QString& text) {
 std::optional<QStringList> startArguments(const QString& target) {
     const std::optional<QString> word = cmdLiteral(target);
     if (!word) return std::nullopt;
-    return QStringList{u"/c"_s, u"start"_s, u"\"\""_s, *word};
+    return QStringList{u"/d"_s, u"/c"_s, u"start"_s, u"\"\""_s, *word};
 }
 
 QString cmdProgram() {

@@ -11,14 +11,15 @@
 namespace corvanta::exec {
 
 // `text` as one literal word for cmd.exe: wrapped in quotes, and every quote and every character cmd
-// gives a meaning (& | < > ^ % ( ) !) preceded by a caret. Escaping the quotes as well keeps cmd out
-// of its quoted state, where carets stop working; after cmd has read the line the word is the
-// original text in plain quotes. None when the text holds a double quote, a line break or NUL: no
-// escape lets those through as part of one word.
+// gives a meaning (& | < > ^ % ( ) ! and the : of %name:a=b%) preceded by a caret. Escaping the
+// quotes as well keeps cmd out of its quoted state, where carets stop working; after cmd has read
+// the line the word is the original text in plain quotes. None when the text holds a double quote,
+// a line break or NUL: no escape lets those through as part of one word.
 std::optional<QString> cmdLiteral(const QString& text);
 
-// The cmd.exe arguments that open `target` with `start`: "/c", "start", the empty window title "\"\""
-// and the target as one literal word. None when the target cannot be written as one literal word.
+// The cmd.exe arguments that open `target` with `start`: "/d" (no AutoRun commands from the
+// registry), "/c", "start", the empty window title "\"\"" and the target as one literal word. None
+// when the target cannot be written as one literal word.
 std::optional<QStringList> startArguments(const QString& target);
 
 // The program `start` runs in.

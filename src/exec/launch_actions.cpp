@@ -1,10 +1,15 @@
 // The executor's actions that launch something or write a file: applications, addresses, folders,
 // the screenshot and the snippet.
+#include <QCoroFuture>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "action_executor.h"
 #include "cmd_quoting.h"
 #include "core/action_config.h"
+#include "powershell.h"
 #include "process_calls.h"
 #include "windows_scripts.h"
 
@@ -55,9 +60,13 @@ QCoro::Task<ActionReply> ActionExecutor::runOpenUrl(QJsonObject config, ActionTy
 QCoro::Task<ActionReply> ActionExecutor::runOpenFolderWindows(QJsonObject config) {
     const QString path = configText(config, ActionType::openFolder, u"folderPath");
     if (path.isEmpty()) co_return ActionReply::failed(u"Folder path is empty"_s);
-    if (!QFileInfo(path).isDir()) co_return ActionReply::failed(u"Directory does not exist"_s);
-    // Built outside the co_await: GCC 12 cannot keep an initializer list's array across a suspension.
-    const QStringList arguments = {path};
+    // On an unreachable network share the check waits for the network's time-out: it runs on a pool
+    // thread, so the window and the server go on meanwhile.
+    QFuture<bool> isFolder = QtConcurrent::run([path] { return QFileInfo(path).isDir(); });
+    if (!co_await isFolder) co_return ActionReply::failed(u"Directory does not exist"_s);
+    // Explorer reads its command line itself and splits an unquoted one at commas: the path goes in
+    // quotes, with Windows' own separators, and reaches it as written (see ProcessRunner).
+    const QStringList arguments = {u'"' + QString(path).replace(u'/', u'\\') + u'"'};
     // Explorer exits with 1 even when it opened the folder: only a failure to start it is an error
     // (runProgram raises it).
     co_await runProgram(m_runner, u"explorer.exe"_s, arguments);
@@ -73,8 +82,19 @@ QCoro::Task<ActionReply> ActionExecutor::runScreenshot() {
 
 QCoro::Task<ActionReply> ActionExecutor::runSnippet(QJsonObject config) {
     const QString text = configText(config, ActionType::snippet, u"text");
-    co_await runPowerShell(m_runner, scripts::snippet(text));
-    // Counted in UTF-16 code units, whatever the paste did.
+    if (text.isEmpty()) co_return ActionReply::failed(u"No text to paste"_s);
+    // A command line holds at most 32,767 characters, so the text goes through a file of this user's
+    // own (the per-user temporary folder; owner-only elsewhere), removed once the script has ended.
+    QTemporaryFile textFile(QDir::tempPath() + u"/corvanta-snippet-XXXXXX"_s);
+    const QByteArray contents = powershell::unicodeFileContents(text);
+    if (!textFile.open() || textFile.write(contents) != contents.size() || !textFile.flush())
+        co_return ActionReply::failed(u"Couldn\u2019t paste: "_s + textFile.errorString());
+    // Closed, so that PowerShell may open it on Windows; the file stays until textFile goes.
+    textFile.close();
+    const QString script = scripts::snippet(QDir::toNativeSeparators(textFile.fileName()));
+    const platform::ProcessResult result = co_await runPowerShell(m_runner, script);
+    if (!result.succeeded()) co_return ActionReply::failed(u"Couldn\u2019t paste: "_s + failureText(result));
+    // Counted in UTF-16 code units.
     co_return ActionReply::success(u"Pasted "_s + QString::number(text.size()) + u" characters"_s);
 }
 

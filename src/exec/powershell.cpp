@@ -1,7 +1,5 @@
 #include "powershell.h"
 
-#include <QByteArray>
-
 using namespace Qt::StringLiterals;
 
 namespace corvanta::exec::powershell {
@@ -14,16 +12,30 @@ QStringList arguments(const QString& script) {
     return {u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s, script};
 }
 
-QString decodedText(const QString& text) {
-    // Little-endian UTF-16 is what Encoding.Unicode reads; lone surrogates survive the round trip.
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
+namespace {
+
+// Little-endian UTF-16 is what Encoding.Unicode reads; lone surrogates survive the round trip.
+void appendUtf16(QByteArray& bytes, const QString& text) {
+    bytes.reserve(bytes.size() + text.size() * 2);
     for (const QChar unit : text) {
         bytes.append(static_cast<char>(unit.unicode() & 0xFF));
         bytes.append(static_cast<char>(unit.unicode() >> 8));
     }
+}
+
+}  // namespace
+
+QString decodedText(const QString& text) {
+    QByteArray bytes;
+    appendUtf16(bytes, text);
     return u"[System.Text.Encoding]::Unicode.GetString([System.Convert]::FromBase64String('"_s +
            QString::fromLatin1(bytes.toBase64()) + u"'))"_s;
+}
+
+QByteArray unicodeFileContents(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    appendUtf16(bytes, text);
+    return bytes;
 }
 
 QString singleQuoted(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,11 @@ QStringList arguments(const QString& script);
 // A PowerShell expression whose value is `text`. The text travels as Base64 of its UTF-16 code units
 // and is decoded inside the script, so no character of it can end or change the script around it.
 QString decodedText(const QString& text);
+
+// The contents of a file from which [System.IO.File]::ReadAllText(path, [System.Text.Encoding]::Unicode)
+// reads back exactly `text`: a byte-order mark, then the UTF-16 code units. With the mark written, one
+// at the start of the text itself is kept, not taken for the file's.
+QByteArray unicodeFileContents(const QString& text);
 
 // `text` as a single-quoted PowerShell literal. PowerShell takes the typographic single quotes as
 // quote characters too, so every one of them is doubled along with the plain apostrophe.

@@ -10,6 +10,7 @@
 #include "core/ids.h"
 #include "core/record_error.h"
 #include "live_data.h"
+#include "run_permission.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +37,7 @@ RunHandler::RunHandler(AppStore& store, platform::ProcessRunner& runner, Permiss
       m_broadcast(std::move(broadcast)),
       m_executor(runner, std::move(options)) {}
 
-QCoro::Task<std::optional<RunOutcome>> RunHandler::handleRun(QJsonObject tileJson) {
+QCoro::Task<std::optional<RunOutcome>> RunHandler::handleRun(QJsonObject tileJson, Waiting waiting) {
     Tile tile;
     try {
         tile = Tile::fromJson(tileJson);
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<RunOutcome>> RunHandler::handleRun(QJsonObject tileJso
     }
 
     QPointer<RunHandler> self(this);
-    const std::optional<ActionReply> refusal = co_await permissionRefusal(tile.actionType, tile.label);
+    const std::optional<ActionReply> refusal = co_await permissionRefusal(tile, tile.label, waiting);
     if (!self) co_return std::nullopt;
     if (refusal) {
         logResult(tile, refusal->status, refusal->message);
@@ -55,8 +56,8 @@ QCoro::Task<std::optional<RunOutcome>> RunHandler::handleRun(QJsonObject tileJso
 
     // Macro steps meet the same rule, each under its own category; the question names the macro.
     const QString label = tile.label;
-    const ActionExecutor::StepGate gate = [this, label](const Tile& step) {
-        return permissionRefusal(step.actionType, label);
+    const ActionExecutor::StepGate gate = [this, label, waiting](const Tile& step) {
+        return permissionRefusal(step, label, waiting);
     };
     const ActionReply reply = co_await m_executor.run(tile, gate);
     if (!self) co_return std::nullopt;
@@ -65,14 +66,17 @@ QCoro::Task<std::optional<RunOutcome>> RunHandler::handleRun(QJsonObject tileJso
     co_return RunOutcome{reply.message, reply.status, tile.id};
 }
 
-QCoro::Task<std::optional<ActionReply>> RunHandler::permissionRefusal(ActionType type, QString tileLabel) {
-    const std::optional<QString> category = permissionCategory(type);
-    if (!category) co_return std::nullopt;
-    const ActionReply denied = ActionReply::failed(u"Permission denied for "_s + actionDef(type).label);
+QCoro::Task<std::optional<ActionReply>> RunHandler::permissionRefusal(Tile tile, QString tileLabel,
+                                                                      Waiting waiting) {
+    const std::optional<RunPermission> permission = runPermission(tile);
+    if (!permission) co_return std::nullopt;
+    const QString category = permission->category;
+    const ActionReply denied =
+        ActionReply::failed(u"Permission denied for "_s + actionDef(tile.actionType).label);
 
     QPointer<RunHandler> self(this);
     while (true) {
-        switch (m_store.permissions().status(*category)) {
+        switch (m_store.permissions().status(category)) {
             case PermStatus::allowed:
                 co_return std::nullopt;
             case PermStatus::denied:
@@ -80,7 +84,9 @@ QCoro::Task<std::optional<ActionReply>> RunHandler::permissionRefusal(ActionType
             case PermStatus::ask:
                 break;
         }
-        if (OpenQuestion* open = m_openQuestions.value(*category)) {
+        // The phone would otherwise give the run up long before anyone could answer.
+        if (waiting) waiting(PermissionAsker::kQuestionLife);
+        if (OpenQuestion* open = m_openQuestions.value(category)) {
             // One question per category: later runs follow its answer.
             co_await qCoro(open, &OpenQuestion::answered);
             if (!self) co_return denied;
@@ -88,22 +94,27 @@ QCoro::Task<std::optional<ActionReply>> RunHandler::permissionRefusal(ActionType
         }
 
         auto* question = new OpenQuestion(this);
-        m_openQuestions.insert(*category, question);
+        m_openQuestions.insert(category, question);
         PermissionAsker::Answer answer = PermissionAsker::Answer::dismissed;
         try {
             // A named request: GCC 12 destroys a braced temporary inside a co_await expression twice.
-            const PermissionRequest request{tileLabel, *category, actionDef(type).label};
+            const PermissionRequest request{tileLabel, category, actionDef(tile.actionType).label,
+                                            permission->detail};
             answer = co_await m_asker.ask(request);
         } catch (const std::exception& error) {
             qWarning().noquote() << u"Permission question failed: "_s + QString::fromLocal8Bit(error.what());
         }
         if (!self) co_return denied;
-        m_openQuestions.remove(*category);
-        // Saved together with the activity entry of the run that asked.
-        m_store.setPermission(
-            *category, answer == PermissionAsker::Answer::allow ? PermStatus::allowed : PermStatus::denied);
+        m_openQuestions.remove(category);
+        // Saved together with the activity entry of the run that asked. A question nobody answered
+        // decides nothing: this run is refused, and the next one asks again.
+        if (answer != PermissionAsker::Answer::unanswered) {
+            m_store.setPermission(category, answer == PermissionAsker::Answer::allow ? PermStatus::allowed
+                                                                                     : PermStatus::denied);
+        }
         emit question->answered();
         question->deleteLater();
+        if (answer == PermissionAsker::Answer::unanswered) co_return denied;
     }
 }
 

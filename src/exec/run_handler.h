@@ -52,6 +52,9 @@ class RunHandler : public QObject {
 public:
     // Sends a message to every paired phone.
     using Broadcast = std::function<void(const QCborMap& message)>;
+    // Tells the phone that asked for a run that a first-use question holds it, open `questionLife` at
+    // most.
+    using Waiting = std::function<void(std::chrono::milliseconds questionLife)>;
 
     RunHandler(AppStore& store, platform::ProcessRunner& runner, PermissionAsker& asker,
                Broadcast broadcast = {}, ExecutorOptions options = {}, QObject* parent = nullptr);
@@ -61,7 +64,7 @@ public:
 
     // Handles the "tile" map of a run message. None when the map cannot be read as a tile: then
     // nothing is logged and the phone gets no result.
-    QCoro::Task<std::optional<RunOutcome>> handleRun(QJsonObject tileJson);
+    QCoro::Task<std::optional<RunOutcome>> handleRun(QJsonObject tileJson, Waiting waiting = {});
 
     // Inserts the activity entry of a finished or refused run and saves.
     ActionResult logResult(const Tile& tile, const QString& status, const QString& message);
@@ -69,8 +72,9 @@ public:
     ActionExecutor& executor() { return m_executor; }
 
 private:
-    // None when the type may run; else the refusal. Asks the user while the category is in "ask".
-    QCoro::Task<std::optional<ActionReply>> permissionRefusal(ActionType type, QString tileLabel);
+    // None when the tile (a run's or a macro step's) may run; else the refusal. Asks the user, naming
+    // the run's own tile, while the category is in "ask".
+    QCoro::Task<std::optional<ActionReply>> permissionRefusal(Tile tile, QString tileLabel, Waiting waiting);
     void publishToggles();
 
     AppStore& m_store;

@@ -16,6 +16,11 @@ QCoro::Task<ActionReply> runShellWindows(platform::ProcessRunner& runner, QStrin
     if (dangerPattern().match(command).hasMatch()) {
         co_return ActionReply::failed(u"Blocked: command matched a dangerous pattern"_s);
     }
+    // cmd.exe ends its command line at the first line break and would quietly drop the rest.
+    if (command.contains(u'\n') || command.contains(u'\r')) {
+        co_return ActionReply::failed(
+            u"Blocked: the command spans several lines, and cmd.exe would run only the first"_s);
+    }
     // /s takes the outer quotes off and runs the rest as it is, so a quoted program path at the
     // start of the command survives; /d skips AutoRun commands from the registry.
     const QStringList arguments = {u"/d"_s, u"/s"_s, u"/c"_s, u'"' + command + u'"'};

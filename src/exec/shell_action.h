@@ -14,7 +14,7 @@ namespace corvanta::exec {
 const QRegularExpression& dangerPattern();
 
 // Runs the shell tile's command with cmd.exe /c. Running the user's own command is the job, so the
-// command text reaches cmd as it is; only the danger pattern stands in front of it.
+// command text reaches cmd as it is; only the danger pattern and a line break stand in front of it.
 QCoro::Task<ActionReply> runShellWindows(platform::ProcessRunner& runner, QString command);
 
 }  // namespace corvanta::exec

@@ -23,6 +23,13 @@ QString darkModeScript() {
     return flip(u"AppsUseLightTheme"_s) + u"; "_s + flip(u"SystemUsesLightTheme"_s);
 }
 
+// rundll32 would pass its own arguments to SetSuspendState instead of "0,1,0" (and often hibernate):
+// Windows Forms calls it with real ones.
+QString sleepScript() {
+    return u"Add-Type -AssemblyName System.Windows.Forms; "
+           u"[System.Windows.Forms.Application]::SetSuspendState('Suspend', $false, $false)"_s;
+}
+
 }  // namespace
 
 std::optional<SystemCommand> systemCommand(const QString& name) {
@@ -33,10 +40,7 @@ std::optional<SystemCommand> systemCommand(const QString& name) {
     if (name == u"showDesktop"_s) {
         return powerShell(u"(New-Object -ComObject shell.application).toggledesktop()"_s, u"Show Desktop"_s);
     }
-    if (name == u"sleep"_s) {
-        return SystemCommand{
-            u"rundll32.exe"_s, {u"powrprof.dll,SetSuspendState"_s, u"0,1,0"_s}, u"Computer sleeping"_s};
-    }
+    if (name == u"sleep"_s) return powerShell(sleepScript(), u"Computer sleeping"_s);
     if (name == u"lock"_s) {
         return SystemCommand{u"rundll32.exe"_s, {u"user32.dll,LockWorkStation"_s}, u"Locked screen"_s};
     }

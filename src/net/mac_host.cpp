@@ -82,7 +82,9 @@ QCoro::Task<> MacHost::startMacServices() {
     callbacks.onResume = [this](const QString& deviceId, const QString& token, const QHostAddress& peer) {
         return handleResume(deviceId, token, peer);
     };
-    callbacks.onRun = [this](const QJsonObject& tile) { return handleRun(tile); };
+    callbacks.onRun = [this](const QJsonObject& tile, const MacServer::RunWaiting& waiting) {
+        return handleRun(tile, waiting);
+    };
     callbacks.onRequestSync = [this](MacServer::ConnectionId connection) { sendDecksTo(connection); };
     callbacks.onScreenShareRequest = [this](bool start) {
         if (m_hooks.screenShare) m_hooks.screenShare(start);
@@ -280,18 +282,31 @@ MacServer::PairOutcome MacHost::handleSecureResume(const QByteArray& phoneKey) {
     return {true, std::nullopt, id, std::nullopt, name};
 }
 
+QString MacHost::pauseText(int seconds) {
+    return u"Too many attempts, try again in "_s + QString::number(seconds) + u" s"_s;
+}
+
 MacServer::PairOutcome MacHost::handleResume(const QString& deviceId, const QString& token,
                                              const QHostAddress& peer) {
-    // A token cannot be guessed, but a peer that keeps presenting wrong ones is refused like one that
-    // keeps guessing codes, and its failures count against its pairing attempts too.
-    int& wrongFromPeer = wrongAttemptsFrom(peer);
-    if (wrongFromPeer >= kMaxWrongAttemptsPerAddress) return {false, kNoLongerPaired};
+    // The right token always lets its phone in: a guesser sharing the phone's address must not lock
+    // it out, let alone make it give up its pairing. Wrong tokens count against the address like wrong
+    // codes; once they reach the limit, the address's wrong ones are answered with a pause, which the
+    // phone waits out keeping its pairing, rather than with "no longer paired".
     QList<Device> devices = m_store.devices();
     const auto known = std::find_if(devices.begin(), devices.end(), [&](const Device& device) {
         return device.id == deviceId && device.trusted && device.tokenHash;
     });
     if (known == devices.end() || !ResumeToken::matches(token, *known->tokenHash)) {
-        ++wrongFromPeer;
+        const qint64 now = m_options.clock();
+        qint64& pausedUntil = m_resumePausedUntil[addressKey(peer)];
+        if (now < pausedUntil) {
+            const int seconds = int((pausedUntil - now + 999) / 1000);
+            MacServer::PairOutcome pause{false, pauseText(seconds)};
+            pause.retryAfterSeconds = seconds;
+            return pause;
+        }
+        if (++wrongAttemptsFrom(peer) >= kMaxWrongAttemptsPerAddress)
+            pausedUntil = now + std::chrono::milliseconds(kResumePause).count();
         return {false, kNoLongerPaired};
     }
     known->lastSeenAt = m_options.clock();
@@ -306,10 +321,14 @@ void MacHost::deviceForgotten(const QString& deviceId) {
     if (m_server) m_server->closeDevice(deviceId);
 }
 
-int& MacHost::wrongAttemptsFrom(const QHostAddress& peer) {
+QString MacHost::addressKey(const QHostAddress& peer) {
     bool isV4 = false;
     const quint32 v4 = peer.toIPv4Address(&isV4);
-    return m_wrongAttemptsByAddress[isV4 ? QHostAddress(v4).toString() : peer.toString()];
+    return isV4 ? QHostAddress(v4).toString() : peer.toString();
+}
+
+int& MacHost::wrongAttemptsFrom(const QHostAddress& peer) {
+    return m_wrongAttemptsByAddress[addressKey(peer)];
 }
 
 void MacHost::connectionChanged(bool connected) {
@@ -355,8 +374,9 @@ void MacHost::applyTileEdit(const TileEdit& edit) {
     }
 }
 
-QCoro::Task<std::optional<MacServer::RunOutcome>> MacHost::handleRun(QJsonObject tile) {
-    if (m_hooks.run) co_return co_await m_hooks.run(tile);
+QCoro::Task<std::optional<MacServer::RunOutcome>> MacHost::handleRun(QJsonObject tile,
+                                                                     MacServer::RunWaiting waiting) {
+    if (m_hooks.run) co_return co_await m_hooks.run(tile, waiting);
     co_return MacServer::RunOutcome{u"This action isn’t available on this computer yet."_s, u"failed"_s,
                                     textField(tile, "id"_L1).value_or(QString())};
 }

@@ -57,7 +57,9 @@ public:
     // the action is not available, an icon lookup finds none, input and screen-share requests and the
     // foreground poll do nothing.
     struct Hooks {
-        std::function<QCoro::Task<std::optional<MacServer::RunOutcome>>(const QJsonObject& tile)> run;
+        std::function<QCoro::Task<std::optional<MacServer::RunOutcome>>(const QJsonObject& tile,
+                                                                        const MacServer::RunWaiting& waiting)>
+            run;
         std::function<void(const RemoteInput& input)> remoteInput;
         std::function<void(bool start)> screenShare;
         std::function<QCoro::Task<std::optional<QByteArray>>(const QString& appPath)> appIcon;
@@ -72,6 +74,9 @@ public:
     // Wrong codes from all addresses together that a code survives; the last of them clears it, so a
     // guesser with many addresses still gets few guesses.
     static constexpr int kMaxWrongAttempts = 50;
+    // An address whose wrong attempts reached kMaxWrongAttemptsPerAddress has its wrong resumes
+    // answered with a pause this long instead of being checked against the phones it may be guessing.
+    static constexpr std::chrono::seconds kResumePause{30};
     static const QString kHardwareAddressCommand;
 
     MacHost(AppStore& store, Platform platform, Hooks hooks = {}, Options options = {});
@@ -113,6 +118,8 @@ public:
 
     static const QString kNoLongerPaired;
     static const QString kTooManyAttempts;
+    // "Too many attempts, try again in N s".
+    static QString pauseText(int seconds);
 
     MacServer* server() const { return m_server; }
     DiscoveryAdvertiser* advertiser() const { return m_advertiser; }
@@ -127,6 +134,8 @@ private:
     void chooseLocalAddress();
     // Wrong codes and refused resumes so far from this peer's address.
     int& wrongAttemptsFrom(const QHostAddress& peer);
+    // One key per address, IPv4-mapped IPv6 forms as IPv4.
+    static QString addressKey(const QHostAddress& peer);
     // Counts a wrong code against the peer's address and the code, which the last allowed one clears.
     void countWrongCode(const QHostAddress& peer);
     // A new paired phone: replaces an earlier record of the same phone, uses the code up.
@@ -135,7 +144,8 @@ private:
     void connectionChanged(bool connected);
     void sendDecksTo(MacServer::ConnectionId connection);
     QString deckSyncText() const;
-    QCoro::Task<std::optional<MacServer::RunOutcome>> handleRun(QJsonObject tile);
+    QCoro::Task<std::optional<MacServer::RunOutcome>> handleRun(QJsonObject tile,
+                                                                MacServer::RunWaiting waiting);
     void applyTileEdit(const TileEdit& edit);
 
     AppStore& m_store;
@@ -149,7 +159,8 @@ private:
     QTimer m_pollTimer;
     int m_wrongAttempts = 0;
     QHash<QString, int> m_wrongAttemptsByAddress;
-    bool m_allowedPlain = false;  // the setting as last applied to open connections
+    QHash<QString, qint64> m_resumePausedUntil;  // by address, on the options' clock
+    bool m_allowedPlain = false;                 // the setting as last applied to open connections
     bool m_disposed = false;
 };
 

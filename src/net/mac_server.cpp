@@ -51,7 +51,8 @@ struct MacServer::Client {
     // and measures the silence.
     QTimer* idle = nullptr;
     bool paired = false;
-    bool probed = false;  // a "ping" went out for the current silence
+    bool spoke = false;           // a frame came from the peer
+    bool probed = false;          // a "ping" went out for the current silence
     bool watchingScreen = false;  // secure: the phone's viewer takes screen frames on this connection
     std::optional<QString> deviceId;
 };
@@ -150,6 +151,12 @@ void MacServer::acceptWebSocket() {
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
             continue;
         }
+        // A crowd that keeps every place taken must not keep a phone from pairing: the newcomer takes
+        // the place of a connection that has got nowhere.
+        if (unpairedCount() >= m_limits.unpairedConnections) {
+            if (const std::optional<ConnectionId> taken = placeToTake(socket->peerAddress()))
+                closeUnpaired(*taken, u"Too many connections"_s);
+        }
 
         auto client = std::make_unique<Client>();
         const ConnectionId id = m_nextId++;
@@ -162,6 +169,12 @@ void MacServer::acceptWebSocket() {
         client->idle->setInterval(m_limits.unpairedLifetime);
         connect(client->idle, &QTimer::timeout, this, [this, id] { silenceExpired(id); });
         client->idle->start();
+        QTimer::singleShot(m_limits.unpairedFirstWord, socket, [this, id] { firstWordExpired(id); });
+        const auto spoke = [this, id] {
+            if (Client* speaking = find(id)) speaking->spoke = true;
+        };
+        connect(socket, &QWebSocket::textFrameReceived, this, spoke);
+        connect(socket, &QWebSocket::binaryFrameReceived, this, spoke);
         client->channel = makeChannel(id, socket);
         // Until it pairs, a peer is anyone on the network: it may send a pairing request and pings.
         // A larger message closes the connection with 1009.
@@ -284,7 +297,8 @@ void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const 
                               bool tellDevice) {
     std::optional<Msg::ResumeGrant> grant;
     if (answer.ok && answer.deviceId && tellDevice) grant = Msg::ResumeGrant{*answer.deviceId, answer.token};
-    sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress, grant)));
+    sendTo(id, Msg::encode(Msg::pairResult(answer.ok, answer.error, m_macName, m_macAddress, grant,
+                                           answer.retryAfterSeconds)));
     if (!answer.ok) return;
     Client* client = find(id);  // the callback may have closed connections
     if (!client) return;
@@ -368,8 +382,10 @@ void MacServer::handle(ConnectionId, const StopScreenShare&) {
 
 void MacServer::handle(ConnectionId id, const WatchScreen& message) {
     // A plain phone reads the stream port; frames travel on a connection only when sealed.
-    if (Client* client = find(id); client && client->channel->isSecure())
-        client->watchingScreen = message.watching;
+    Client* client = find(id);
+    if (!client || !client->channel->isSecure() || client->watchingScreen == message.watching) return;
+    client->watchingScreen = message.watching;
+    emit screenWatchersChanged(screenWatcherCount());
 }
 
 void MacServer::handle(ConnectionId, const RemoteInput& message) {
@@ -382,8 +398,11 @@ void MacServer::handle(ConnectionId, const TileEdit& message) {
 
 QCoro::Task<> MacServer::answerRun(ConnectionId id, RunRequest request) {
     QPointer<MacServer> self(this);
+    const RunWaiting waiting = [self, id, requestId = request.requestId](std::chrono::milliseconds life) {
+        if (self) self->sendTo(id, Msg::encode(Msg::runWaiting(requestId, int(life.count()))));
+    };
     // A tile that cannot be read gets no answer; the phone's wait ends by its time limit.
-    const std::optional<RunOutcome> answer = co_await m_callbacks.onRun(request.tile);
+    const std::optional<RunOutcome> answer = co_await m_callbacks.onRun(request.tile, waiting);
     if (!self || !answer) co_return;
     sendTo(id, Msg::result(request.requestId, answer->tileId, answer->status, answer->message));
 }
@@ -431,11 +450,13 @@ void MacServer::drop(ConnectionId id, bool report) {
     Client* client = find(id);
     if (!client) return;
     const bool wasPaired = client->paired;
+    const bool wasWatching = client->watchingScreen;
     m_byId.remove(id);
     disconnect(client->socket, nullptr, this, nullptr);
     client->idle->stop();
     client->socket->deleteLater();
     std::erase_if(m_clients, [id](const auto& c) { return c->id == id; });
+    if (wasWatching) emit screenWatchersChanged(screenWatcherCount());
     // Only paired phones make the computer "connected": the last of them leaving ends that, and an
     // unpaired connection that stays open does not keep it up.
     const bool lastPairedLeft = wasPaired && pairedCount() == 0;
@@ -517,8 +538,42 @@ int MacServer::unpairedFrom(const QHostAddress& address) const {
 }
 
 bool MacServer::unpairedRoomFor(const QHostAddress& address) const {
-    return unpairedCount() < m_limits.unpairedConnections &&
-           unpairedFrom(address) < m_limits.unpairedPerAddress;
+    return unpairedFrom(address) < m_limits.unpairedPerAddress &&
+           (unpairedCount() < m_limits.unpairedConnections || placeToTake(address));
+}
+
+std::optional<MacServer::ConnectionId> MacServer::placeToTake(const QHostAddress& address) const {
+    // From the address holding the most places, the newcomer counted with its own: a crowd cannot
+    // push out a phone alone on its address, and an address that comes and goes takes its own places.
+    // The oldest of those, which had the longest to get somewhere. A connection that completed a
+    // handshake is on its way to pairing and keeps its place.
+    const Client* chosen = nullptr;
+    int chosenHeld = 0;
+    for (const auto& client : m_clients) {  // oldest first
+        if (client->paired || client->channel->isEstablished()) continue;
+        const QHostAddress from = client->socket->peerAddress();
+        const int held =
+            unpairedFrom(from) + (from.isEqual(address, QHostAddress::TolerantConversion) ? 1 : 0);
+        if (held > chosenHeld) {
+            chosen = client.get();
+            chosenHeld = held;
+        }
+    }
+    return chosen ? std::optional<ConnectionId>(chosen->id) : std::nullopt;
+}
+
+void MacServer::closeUnpaired(ConnectionId id, const QString& reason) {
+    Client* client = find(id);
+    if (!client || client->paired) return;
+    // Its place is free at once, whether or not the peer ever answers the close.
+    QWebSocket* socket = client->socket;
+    drop(id, true);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, reason);
+}
+
+void MacServer::firstWordExpired(ConnectionId id) {
+    const Client* client = find(id);
+    if (client && !client->paired && !client->spoke) closeUnpaired(id, u"Silent"_s);
 }
 
 QList<MacServer::ConnectionId> MacServer::connections() const {

@@ -29,17 +29,20 @@ class HttpHead;
 class RequestHeadReader;
 class ServerChannel;
 
-// Bounds on what a peer on the network can make the host server hold.
+// Bounds on what a peer on the network can make the host server hold. When every unpaired place is
+// taken, a newcomer takes the place of the oldest one that has not completed a handshake, from the
+// address that holds the most.
 struct MacServerLimits {
     qint64 headBytes = 16 * 1024;                       // request line and header fields
     std::chrono::milliseconds headTimeout{5000};        // for the whole head to arrive
     int pendingHeads = 64;                              // sockets still sending their head
     int pendingHeadsPerAddress = 8;                     // of those, from one peer address
-    quint64 messageBytes = 16 * 1024 * 1024;            // one incoming WebSocket message, once paired
+    quint64 messageBytes = kMaxMessageBytes;            // one incoming WebSocket message, once paired
     quint64 unpairedMessageBytes = 64 * 1024;           // the same before: a pairing request is small
     int unpairedConnections = 32;                       // open connections that have not paired
     int unpairedPerAddress = 4;                         // of those, from one peer address
     std::chrono::milliseconds unpairedLifetime{30000};  // those are closed this long after opening
+    std::chrono::milliseconds unpairedFirstWord{3000};  // or this long after it, having sent nothing
     // A paired connection silent this long is asked for a sign of life with "ping" (every phone
     // answers "pong"), and closed when it stays silent until pairedSilence; so a phone that vanished
     // without closing does not keep the computer "connected".
@@ -72,6 +75,8 @@ public:
         std::optional<QString> deviceId;
         std::optional<QString> token;
         std::optional<QString> deviceName;
+        // On a refusal that is only a pause: when to try again, in whole seconds.
+        std::optional<int> retryAfterSeconds;
     };
     // What running a tile produced; goes back to the phone as "result".
     struct RunOutcome {
@@ -79,6 +84,10 @@ public:
         QString status;
         QString tileId;
     };
+
+    // Given to a run: tells the phone that asked that a question on the computer's screen holds the
+    // run, for at most `questionLife`.
+    using RunWaiting = std::function<void(std::chrono::milliseconds questionLife)>;
 
     // Filled by the owner. Coroutine callbacks should return the task of a member function rather
     // than be coroutine lambdas themselves, whose captures would die with the std::function.
@@ -91,7 +100,9 @@ public:
         // A phone that paired before asks to pair this connection with its device id and token.
         std::function<PairOutcome(const QString& deviceId, const QString& token, const QHostAddress& peer)>
             onResume;
-        std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile)> onRun;
+        std::function<QCoro::Task<std::optional<RunOutcome>>(const QJsonObject& tile,
+                                                             const RunWaiting& waiting)>
+            onRun;
         std::function<void(ConnectionId connection)> onRequestSync;
         std::function<void(bool start)> onScreenShareRequest;
         std::function<void(const RemoteInput& input)> onRemoteInput;
@@ -165,6 +176,10 @@ public:
     // The same, counting plain connections only.
     bool hasPairedPlainPeer(const QHostAddress& address) const;
 
+signals:
+    // A phone on the secure link started or stopped watching, or left while it watched.
+    void screenWatchersChanged(int count);
+
 private:
     struct Client;
 
@@ -179,7 +194,13 @@ private:
     Client* find(ConnectionId id) const;
     int unpairedCount() const;
     int unpairedFrom(const QHostAddress& address) const;
+    // Whether a newcomer from the address may open a connection, now or by taking another's place.
     bool unpairedRoomFor(const QHostAddress& address) const;
+    // The unpaired connection a newcomer from `address` would replace when every unpaired place is
+    // taken; none when every one of them has completed a handshake.
+    std::optional<ConnectionId> placeToTake(const QHostAddress& address) const;
+    void closeUnpaired(ConnectionId id, const QString& reason);
+    void firstWordExpired(ConnectionId id);
 
     // One handler per message the computer acts upon.
     void handle(ConnectionId id, const PairRequest& message);

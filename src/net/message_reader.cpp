@@ -50,6 +50,10 @@ public:
         if (!integer || *integer < INT_MIN || *integer > INT_MAX) throw Dropped{};
         return static_cast<int>(*integer);
     }
+    std::optional<int> optionalInteger(QLatin1StringView key) const {
+        if (absent(m_object.value(key))) return std::nullopt;
+        return integer(key, 0);
+    }
     double number(QLatin1StringView key, double fallback) const {
         const QJsonValue value = m_object.value(key);
         if (absent(value)) return fallback;
@@ -168,7 +172,8 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
                               m.optionalText("name"_L1),
                               m.optionalText("macAddress"_L1),
                               f.optionalText("deviceId"_L1),
-                              f.optionalText("token"_L1)};
+                              f.optionalText("token"_L1),
+                              f.optionalInteger("retryAfter"_L1)};
         });
         t.insert(u"deckSync"_s, [](const Fields& f) -> MacMessage {
             return DeckSync{f.list("decks"_L1), f.text("activeDeckId"_L1)};
@@ -176,6 +181,9 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
         t.insert(u"result"_s, [](const Fields& f) -> MacMessage {
             return RunResult{f.text("requestId"_L1), f.text("tileId"_L1), f.text("status"_L1, u"failed"_s),
                              f.text("message"_L1)};
+        });
+        t.insert(u"runWaiting"_s, [](const Fields& f) -> MacMessage {
+            return RunWaiting{f.text("requestId"_L1), f.integer("waitMs"_L1, 0)};
         });
         t.insert(u"appIconResult"_s, [](const Fields& f) -> MacMessage {
             return AppIconResult{f.text("requestId"_L1), f.text("appPath"_L1),

@@ -13,6 +13,9 @@
 // form, and a field of the wrong kind (object, list, integer, number) drops the whole message.
 namespace corvanta::net {
 
+// The largest message either end takes from the other once paired (its JSON text, whatever carries it).
+inline constexpr quint64 kMaxMessageBytes = 16 * 1024 * 1024;
+
 // ---- sent by the phone, handled by the computer ----
 
 struct PairRequest {
@@ -62,9 +65,9 @@ struct RemoteInput {
     QString shortcut;                             // "remoteShortcut"
 };
 
-using PhoneMessage = std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest,
-                                  RequestSync, RequestScreenShare, StopScreenShare, WatchScreen, RemoteInput,
-                                  TileEdit>;
+using PhoneMessage =
+    std::variant<PairRequest, ResumeRequest, Ping, RunRequest, GetAppIconRequest, RequestSync,
+                 RequestScreenShare, StopScreenShare, WatchScreen, RemoteInput, TileEdit>;
 
 // ---- sent by the computer, handled by the phone ----
 
@@ -80,6 +83,9 @@ struct PairResult {
     // A successful pairing with a code: the id the computer knows the phone by, and its resume token.
     std::optional<QString> deviceId;
     std::optional<QString> token;
+    // A refusal that is only a pause ("retryAfter", whole seconds): the phone keeps its pairing and
+    // tries again after it.
+    std::optional<int> retryAfterSeconds;
 };
 struct DeckSync {
     QJsonArray decks;
@@ -90,6 +96,12 @@ struct RunResult {
     QString tileId;
     QString status = QStringLiteral("failed");
     QString message;
+};
+// "runWaiting": the run is held by a question on the computer's screen, which stays open at most
+// "waitMs"; its "result" follows the answer. Phones that do not know it time the run out as before.
+struct RunWaiting {
+    QString requestId;
+    int waitMs = 0;
 };
 struct AppIconResult {
     QString requestId;
@@ -110,7 +122,7 @@ struct ScreenShareStarted {
 struct ScreenShareStopped {};
 struct Pong {};
 
-using MacMessage = std::variant<Hello, PairResult, DeckSync, RunResult, AppIconResult, ForceDeck, LiveData,
-                                ScreenShareStarted, ScreenShareStopped, Pong, Ping>;
+using MacMessage = std::variant<Hello, PairResult, DeckSync, RunResult, RunWaiting, AppIconResult, ForceDeck,
+                                LiveData, ScreenShareStarted, ScreenShareStopped, Pong, Ping>;
 
 }  // namespace corvanta::net

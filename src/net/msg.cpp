@@ -32,7 +32,8 @@ QCborMap hello(const QString& name, const std::optional<QString>& macAddress) {
 }
 
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
-                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume) {
+                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume,
+                    std::optional<int> retryAfterSeconds) {
     QCborMap message = typed(u"pairResult"_s);
     message.insert("ok"_L1, ok);
     if (error) message.insert("error"_L1, *error);
@@ -41,6 +42,14 @@ QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString&
         message.insert("deviceId"_L1, resume->deviceId);
         if (resume->token) message.insert("token"_L1, *resume->token);
     }
+    if (retryAfterSeconds) message.insert("retryAfter"_L1, *retryAfterSeconds);
+    return message;
+}
+
+QCborMap runWaiting(const QString& requestId, int waitMs) {
+    QCborMap message = typed(u"runWaiting"_s);
+    message.insert("requestId"_L1, requestId);
+    message.insert("waitMs"_L1, waitMs);
     return message;
 }
 

@@ -19,13 +19,17 @@ struct ResumeGrant {
     QString deviceId;
     std::optional<QString> token;
 };
+// A refusal with `retryAfterSeconds` is a pause, not the end of a pairing.
 QCborMap pairResult(bool ok, const std::optional<QString>& error, const QString& name,
-                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume = {});
+                    const std::optional<QString>& macAddress, const std::optional<ResumeGrant>& resume = {},
+                    std::optional<int> retryAfterSeconds = {});
 QCborMap deckSync(const QList<Deck>& decks, const QString& activeDeckId);
 // The two messages of every tile run are written straight to frame text: building their map first
 // cost more than sending them.
 QString result(const QString& requestId, const QString& tileId, const QString& status,
                const QString& message);
+// Tells the phone that asked for the run that a question on the computer holds it, open `waitMs` at most.
+QCborMap runWaiting(const QString& requestId, int waitMs);
 QCborMap screenShareStarted(int port, int width, int height);
 QCborMap screenShareStopped();
 QCborMap pong();

@@ -50,6 +50,11 @@ public:
 
     Qt::TimerType timerType() const { return m_timer->timerType(); }
 
+    // A waiter still waiting now waits `limit` from now instead.
+    void extend(std::chrono::milliseconds limit) {
+        if (m_waiter && !m_value && !m_expired) m_timer->start(limit);
+    }
+
     // co_await reply.wait(limit): the answer, or none when the limit passed first.
     auto wait(std::chrono::milliseconds limit) { return Awaiter{this, limit}; }
 

@@ -1,5 +1,6 @@
 #include "phone_client.h"
 
+#include <QDebug>
 #include <QNetworkProxy>
 #include <QTimer>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include "client_channel.h"
 #include "message_reader.h"
 #include "msg.h"
+#include "net/secure/secure_frames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -113,8 +115,10 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString hos
     const bool secure = opening.secure.has_value();
     auto* socket = new QWebSocket;
     socket->setProxy(QNetworkProxy::NoProxy);
-    socket->setMaxAllowedIncomingMessageSize(m_limits.messageBytes);
-    socket->setMaxAllowedIncomingFrameSize(m_limits.messageBytes);
+    const quint64 messageBytes =
+        m_limits.messageBytes + (secure ? quint64(secure::kMinDataMessageBytes) : quint64(0));
+    socket->setMaxAllowedIncomingMessageSize(messageBytes);
+    socket->setMaxAllowedIncomingFrameSize(messageBytes);
     m_socket = socket;
     m_host = host;
     m_open = false;
@@ -132,7 +136,8 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString hos
         .onMessage = [this, socket](const QString& frame) { onFrame(socket, frame); },
         .onScreenFrame =
             [this, socket](const QByteArray& jpeg) {
-                if (socket == m_socket && m_paired && m_callbacks.onScreenFrame) m_callbacks.onScreenFrame(jpeg);
+                if (socket == m_socket && m_paired && m_callbacks.onScreenFrame)
+                    m_callbacks.onScreenFrame(jpeg);
             },
         .onEstablished =
             [this, socket](const QByteArray& key) {
@@ -154,6 +159,13 @@ QCoro::Task<PairOutcome> PhoneClient::connectAndAsk(Opening opening, QString hos
                              if (socket == m_socket && m_opening) m_opening->answer(true);
                          }),
         QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] { onDone(socket); }),
+        QObject::connect(socket, &QWebSocket::aboutToClose, socket,
+                         [this, socket] {
+                             if (socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+                                 qWarning().noquote() << u"Refused a message from the PC/Mac over "_s +
+                                                             QString::number(m_limits.messageBytes) +
+                                                             u" bytes; the connection closes"_s;
+                         }),
         QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
                          [this, socket] { onDone(socket); }),
     };
@@ -261,14 +273,17 @@ PairOutcome PhoneClient::handshakeFailed(const secure::Failure& failure, bool re
     return outcome;
 }
 
-QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit) {
+QCoro::Task<RunOutcome> PhoneClient::runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit,
+                                             std::function<void()> onWaiting) {
     if (!isConnected()) co_return RunOutcome{u"Not connected to the PC/Mac"_s, u"offline"_s};
     const std::weak_ptr<int> alive = m_alive;
     const QString requestId = nextRequestId();
     const auto reply = std::make_shared<PendingReply<RunOutcome>>();
     m_pendingRuns.insert(requestId, reply);
+    if (onWaiting) m_runWaiters.insert(requestId, std::move(onWaiting));
     sendFrame(Msg::run(requestId, tile));
     const std::optional<RunOutcome> answer = co_await reply->wait(limit.value_or(m_limits.run));
+    if (!alive.expired()) m_runWaiters.remove(requestId);
     if (answer) co_return *answer;
     if (!alive.expired()) dropReply(m_pendingRuns, requestId, reply);
     co_return RunOutcome{u"Timed out waiting for the PC/Mac"_s, u"failed"_s};
@@ -405,7 +420,8 @@ void PhoneClient::handle(const PairResult& message) {
     }
     std::exchange(m_pendingPair, {})
         ->answer(PairOutcome{message.ok, message.error, m_name, message.macAddress, true, message.deviceId,
-                             message.token, m_computerKey});
+                             message.token, m_computerKey, false,
+                             message.ok ? std::nullopt : message.retryAfterSeconds});
 }
 
 void PhoneClient::handle(const DeckSync& message) {
@@ -415,6 +431,16 @@ void PhoneClient::handle(const DeckSync& message) {
 void PhoneClient::handle(const RunResult& message) {
     if (const auto reply = takeReply(m_pendingRuns, message.requestId))
         reply->answer(RunOutcome{message.message, message.status});
+}
+
+void PhoneClient::handle(const RunWaiting& message) {
+    const PendingReplyPtr<RunOutcome> reply = m_pendingRuns.value(message.requestId);
+    if (!reply) return;
+    // The question's life, then the run itself once it is answered.
+    const auto question = std::clamp(std::chrono::milliseconds(message.waitMs), std::chrono::milliseconds(0),
+                                     m_limits.longestQuestion);
+    reply->extend(question + m_limits.run);
+    if (const auto waiter = m_runWaiters.value(message.requestId)) waiter();
 }
 
 void PhoneClient::handle(const AppIconResult& message) {

@@ -43,6 +43,9 @@ struct PairOutcome {
     // Secure link: the computer did not prove it is the one expected (another key than the pinned one
     // or the pairing link's fingerprint); nothing of the phone's was sent to it.
     bool unproven = false;
+    // The computer refused for now only (too many attempts from this address): try again after this
+    // many seconds, keeping the pairing.
+    std::optional<int> retryAfterSeconds;
     bool operator==(const PairOutcome&) const = default;
 };
 
@@ -54,8 +57,8 @@ struct RunOutcome {
 };
 
 // How long the client waits: for the connection to open, and for each kind of answer; and how large a
-// message from the computer may be (decks with their pictures stay far below it; a larger one
-// closes the connection rather than the phone's memory).
+// message from the computer may be (the computer's own limit for the phone's: decks with their
+// pictures stay far below it; a larger one closes the connection rather than the phone's memory).
 struct PhoneClientLimits {
     std::chrono::milliseconds connect{6000};
     std::chrono::milliseconds pair{8000};
@@ -65,7 +68,9 @@ struct PhoneClientLimits {
     // computer that then stays silent for pongWait counts as lost.
     std::chrono::milliseconds pingInterval{15000};
     std::chrono::milliseconds pongWait{5000};
-    quint64 messageBytes = 64 * 1024 * 1024;
+    // The longest question on the computer a run waits for, whatever the computer says.
+    std::chrono::milliseconds longestQuestion{std::chrono::minutes(10)};
+    quint64 messageBytes = kMaxMessageBytes;  // JSON text; a sealed message may carry its framing on top
 };
 
 // The phone's end of the link: opens the connection to the computer, pairs on it, sends requests,
@@ -110,8 +115,10 @@ public:
     QCoro::Task<PairOutcome> connectAndResume(QString deviceId, QString token,
                                               std::optional<QString> macAddress, QString host, quint16 port);
     // Sends "run" with the tile's JSON form and waits for its "result", at most `limit` (the run
-    // limit when none).
-    QCoro::Task<RunOutcome> runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit = {});
+    // limit when none). When the computer says a question on its screen holds the run, `onWaiting` is
+    // told and the wait lasts the question's life plus the run limit.
+    QCoro::Task<RunOutcome> runTile(QCborMap tile, std::optional<std::chrono::milliseconds> limit = {},
+                                    std::function<void()> onWaiting = {});
     // The icon bytes of a program or shortcut on the computer, or none.
     QCoro::Task<std::optional<QByteArray>> fetchAppIcon(QString appPath);
     void sendRequestSync();
@@ -155,6 +162,7 @@ private:
     void handle(const PairResult& message);
     void handle(const DeckSync& message);
     void handle(const RunResult& message);
+    void handle(const RunWaiting& message);
     void handle(const AppIconResult& message);
     void handle(const ForceDeck& message);
     void handle(const LiveData& message);
@@ -178,6 +186,7 @@ private:
     bool m_paired = false;
     QString m_name;
     QHash<QString, PendingReplyPtr<RunOutcome>> m_pendingRuns;
+    QHash<QString, std::function<void()>> m_runWaiters;  // by request id, for runs that asked for one
     QHash<QString, PendingReplyPtr<std::optional<QByteArray>>> m_pendingIcons;
     PendingReplyPtr<PairOutcome> m_pendingPair;
     PendingReplyPtr<HandshakeEnd> m_pendingHandshake;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCborArray>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -13,6 +14,7 @@
 #include "core/app_store.h"
 #include "core/ids.h"
 #include "core/json_fields.h"
+#include "core/json_text.h"
 #include "core/record_error.h"
 #include "link_identity.h"
 #include "msg.h"
@@ -159,7 +161,7 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     co_return PairingResult{true, std::nullopt};
 }
 
-QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
+QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile, std::function<void()> onWaiting) {
     const std::weak_ptr<int> alive = m_alive;
     std::optional<std::chrono::milliseconds> budget;
     if (m_client && m_keepTrying && m_store.connectionState() == u"reconnecting"_s) {
@@ -187,7 +189,8 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile) {
     const quint64 run = ++m_runCount;
     m_tileRuns.insert(tile.id, run);
     setTile(tile.id, u"running"_s);
-    const RunOutcome answer = co_await m_client->runTile(tile.toJson(), budget);
+    const QCborMap request = tile.toJson();
+    const RunOutcome answer = co_await m_client->runTile(request, budget, std::move(onWaiting));
     if (alive.expired()) co_return answer;
     logResultLocal(tile, answer.status, answer.message);
     // A later run of the same tile shows its own state; this one only leaves its activity entry.
@@ -300,6 +303,15 @@ void PhoneLink::applyDeckSync(const QJsonArray& decks, const QString& activeDeck
         }
     } catch (const RecordError& error) {
         qWarning().noquote() << u"deckSync parse error: "_s + error.text();
+        return;
+    }
+    // The decks are stored as the phone writes them, which can be larger than the message was: they are
+    // held to the same bound.
+    QCborArray stored;
+    for (const Deck& deck : std::as_const(received)) stored.append(deck.toJson());
+    if (const qsizetype bytes = toJsonText(stored).size(); quint64(bytes) > m_options.limits.messageBytes) {
+        qWarning().noquote() << u"deckSync refused: its decks would take "_s + QString::number(bytes) +
+                                    u" bytes, over "_s + QString::number(m_options.limits.messageBytes);
         return;
     }
     m_store.replaceDecks(std::move(received), activeDeckId.isEmpty() ? m_store.activeDeckId() : activeDeckId);
@@ -441,6 +453,10 @@ QCoro::Task<> PhoneLink::attemptResume() {
     }
     if (answer.ok) {
         resumed(answer, host, port);
+    } else if (answer.answered && answer.retryAfterSeconds) {
+        // Only a pause: the computer still knows this phone, or cannot say so yet.
+        qInfo().noquote() << u"Resume paused by the computer: "_s + answer.error.value_or(QString());
+        m_retry.start(std::chrono::seconds(std::clamp(*answer.retryAfterSeconds, 1, kMaxResumePauseSeconds)));
     } else if (answer.unproven) {
         unproven(host);
     } else if (answer.answered) {

@@ -75,8 +75,9 @@ public:
     // accepted.
     QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port,
                                              std::optional<QString> fingerprint = std::nullopt);
-    // Runs the tile on the computer, with the tile's run state and a local activity entry.
-    QCoro::Task<RunOutcome> runTile(Tile tile);
+    // Runs the tile on the computer, with the tile's run state and a local activity entry. `onWaiting`
+    // hears that the computer is asking its user first; the run then waits for the answer.
+    QCoro::Task<RunOutcome> runTile(Tile tile, std::function<void()> onWaiting = {});
     // Resumes the link with the paired computer's pinned key; without one, re-reads the link's state
     // after a short wait and opens no connection.
     QCoro::Task<> reconnectPhone();
@@ -111,6 +112,8 @@ public:
 
     static constexpr int kRunStateResetMs = 1500;
     static constexpr int kReconnectWaitMs = 600;
+    // The longest pause a computer's refusal can make the phone wait before it tries again.
+    static constexpr int kMaxResumePauseSeconds = 300;
     // A phone that paired before the link was encrypted.
     static const QString kPairAgainEncrypted;
     // The computer at `host` did not prove it is the one paired (or the one the pairing link named).

@@ -36,6 +36,8 @@ public:
     ServerChannel& operator=(const ServerChannel&) = delete;
 
     bool isSecure() const { return m_secure.has_value(); }
+    // A secure handshake completed on it; never for a plain connection, which has none.
+    bool isEstablished() const { return m_secure && m_secure->isEstablished(); }
     // The phone's static key once a secure handshake is done; empty otherwise.
     QByteArray peerKey() const;
 

@@ -25,9 +25,10 @@ struct ProcessResult {
 };
 
 // Runs programs with an argument list, never through a command interpreter of our own, without
-// blocking the event loop. Arguments for "cmd.exe" are the exception to the usual quoting: cmd reads
-// its command line by its own rules, so they are written in cmd's escape form by the caller and reach
-// it joined by blanks, unchanged.
+// blocking the event loop. Arguments for "cmd.exe" and "explorer.exe" are the exception to the usual
+// quoting: those read their command lines by their own rules, so the caller writes the arguments in
+// the program's own form (cmd's escapes; a quoted path for Explorer) and they reach it joined by
+// blanks, unchanged.
 class ProcessRunner {
 public:
     // A process that hangs would hold up whoever waits for it, and be orphaned: every awaited

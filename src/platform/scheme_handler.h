@@ -13,9 +13,11 @@ class SchemeHandler {
 public:
     virtual ~SchemeHandler() = default;
 
-    // Registers (or re-registers, after the program moved) the executable. Returns the error text
-    // when that failed.
+    // Registers (or re-registers, after the program moved) the executable; it becomes the opener
+    // only where the user has chosen none. Returns the error text when that failed.
     virtual std::optional<QString> registerHandler(const QString& executablePath) = 0;
+    // Registers the executable and makes it the opener, over any earlier choice: the user asked for it.
+    virtual std::optional<QString> makeDefault(const QString& executablePath) = 0;
 };
 
 }  // namespace corvanta::platform

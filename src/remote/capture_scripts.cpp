@@ -1,17 +1,22 @@
 #include "capture_scripts.h"
 
+#include "exec/windows_scripts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace corvanta::remote {
 
-// Kept exactly as the companion has always run them: the capture script's indentation included.
+// Kept exactly as the companion has always run them, the capture script's indentation included, after
+// the lines that make the process DPI-aware.
 
 QString displayQueryScript() {
-    return uR"ps(Add-Type -AssemblyName System.Windows.Forms; [System.Windows.Forms.Screen]::AllScreens | ForEach-Object { @{ id = [int]$_.DeviceName.Replace("\\.\DISPLAY", ""); name = $_.DeviceName; width = $_.Bounds.Width; height = $_.Bounds.Height; x = $_.Bounds.X; y = $_.Bounds.Y; isMain = $_.Primary } | ConvertTo-Json -Compress })ps"_s;
+    return exec::scripts::perMonitorDpiAwareness() +
+           uR"ps(Add-Type -AssemblyName System.Windows.Forms; [System.Windows.Forms.Screen]::AllScreens | ForEach-Object { @{ id = [int]$_.DeviceName.Replace("\\.\DISPLAY", ""); name = $_.DeviceName; width = $_.Bounds.Width; height = $_.Bounds.Height; x = $_.Bounds.X; y = $_.Bounds.Y; isMain = $_.Primary } | ConvertTo-Json -Compress })ps"_s;
 }
 
 QString captureScript(int displayId) {
-    return uR"ps(          $stdout = [System.Console]::OpenStandardOutput()
+    return exec::scripts::perMonitorDpiAwareness() +
+           uR"ps(          $stdout = [System.Console]::OpenStandardOutput()
           Add-Type -AssemblyName System.Windows.Forms
           Add-Type -AssemblyName System.Drawing
           

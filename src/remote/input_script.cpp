@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "exec/windows_scripts.h"
+
 namespace corvanta::remote {
 
 namespace {
@@ -143,10 +145,11 @@ constexpr const char* kLines[] = {
 }  // namespace
 
 QString inputScript() {
-    static const QString script = [] {
+    // DPI-aware like the display list, so that both measure the virtual desktop in the same pixels.
+    static const QString script = []() -> QString {
         QStringList lines;
         for (const char* line : kLines) lines.append(QString::fromLatin1(line));
-        return lines.join(QLatin1Char('\n'));
+        return exec::scripts::perMonitorDpiAwareness() + lines.join(QLatin1Char('\n'));
     }();
     return script;
 }

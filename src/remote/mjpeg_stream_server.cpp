@@ -79,8 +79,10 @@ void MjpegStreamServer::onHead(QTcpSocket* socket, const net::HttpHead& head) {
     connect(viewer, &StreamViewer::closed, this, [this, viewer] {
         m_viewers.removeOne(viewer);
         if (m_viewers.isEmpty()) m_recheck->stop();
+        emit viewerCountChanged(viewerCount());
     });
     if (!m_recheck->isActive()) m_recheck->start();
+    emit viewerCountChanged(viewerCount());
 }
 
 void MjpegStreamServer::recheckViewers() {
@@ -112,6 +114,7 @@ void MjpegStreamServer::close() {
         disconnect(viewer, nullptr, this, nullptr);
         viewer->abort();
     }
+    if (!viewers.isEmpty()) emit viewerCountChanged(0);
 }
 
 }  // namespace corvanta::remote

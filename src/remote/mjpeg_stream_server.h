@@ -62,6 +62,9 @@ public:
     int viewerCount() const { return int(m_viewers.size()); }
     const QList<StreamViewer*>& viewers() const { return m_viewers; }
 
+signals:
+    void viewerCountChanged(int count);
+
 private:
     void accept();
     void onHead(QTcpSocket* socket, const net::HttpHead& head);

@@ -54,6 +54,8 @@ ScreenCaptureService::ScreenCaptureService(platform::ProcessRunner& processes,
       m_mayWatch(std::move(mayWatch)),
       m_options(std::move(options)),
       m_splitter(m_options.maxFrameBytes) {
+    m_restTimer.setSingleShot(true);
+    connect(&m_restTimer, &QTimer::timeout, this, &ScreenCaptureService::rest);
     m_restartTimer.setSingleShot(true);
     connect(&m_restartTimer, &QTimer::timeout, this, [this] {
         if (const std::optional<QString> error = launchCaptureProcess())
@@ -167,6 +169,7 @@ QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
     }
 
     m_streamServer = new MjpegStreamServer(m_mayWatch, m_options.streamLimits, this);
+    connect(m_streamServer, &MjpegStreamServer::viewerCountChanged, this, &ScreenCaptureService::onViewersChanged);
     const std::optional<quint16> port = m_streamServer->listen(m_options.streamAddress);
     if (!port) {
         const QString error = m_streamServer->errorString();
@@ -191,6 +194,7 @@ QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
         throw ScreenCaptureException(QString::fromLatin1(kStartFailed), error);
     }
     m_isCapturing = true;
+    onViewersChanged();  // a share nobody watches yet rests after a while
 }
 
 std::optional<QString> ScreenCaptureService::launchCaptureProcess() {
@@ -294,17 +298,62 @@ void ScreenCaptureService::stopCaptureProcess() {
     }
 }
 
+void ScreenCaptureService::setLinkViewers(int count) {
+    m_linkViewers = count;
+    onViewersChanged();
+}
+
+int ScreenCaptureService::viewerCount() const {
+    return (m_streamServer ? m_streamServer->viewerCount() : 0) + m_linkViewers;
+}
+
+void ScreenCaptureService::onViewersChanged() {
+    const int count = viewerCount();
+    if (count != m_reportedViewers) {
+        m_reportedViewers = count;
+        emit viewerCountChanged(count);
+    }
+    if (!m_isCapturing) return;
+    if (count > 0) {
+        m_restTimer.stop();
+        if (m_resting) wake();
+    } else if (!m_resting && !m_restTimer.isActive()) {
+        m_restTimer.start(m_options.restAfter);
+    }
+}
+
+void ScreenCaptureService::rest() {
+    if (!m_isCapturing || m_resting || viewerCount() > 0) return;
+    qInfo().noquote() << u"Screen capture rests: nobody watches"_s;
+    m_restartTimer.stop();
+    m_failedRestarts = 0;
+    stopCaptureProcess();
+    m_splitter.reset();
+    m_resting = true;
+}
+
+void ScreenCaptureService::wake() {
+    m_resting = false;
+    qInfo().noquote() << u"Screen capture resumes for a viewer"_s;
+    if (const std::optional<QString> error = launchCaptureProcess())
+        restartAfterFailure(u"the capture process could not be started: "_s + *error);
+}
+
 void ScreenCaptureService::stopNow() {
+    m_restTimer.stop();
+    m_resting = false;
     m_restartTimer.stop();
     m_failedRestarts = 0;
     stopCaptureProcess();
     if (m_streamServer) {
+        disconnect(m_streamServer, nullptr, this, nullptr);
         m_streamServer->close();
         m_streamServer->deleteLater();
         m_streamServer = nullptr;
     }
     m_splitter.reset();
     m_isCapturing = false;
+    onViewersChanged();
 }
 
 }  // namespace corvanta::remote

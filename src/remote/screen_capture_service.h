@@ -70,6 +70,9 @@ struct ScreenCaptureOptions {
     std::vector<std::chrono::milliseconds> restartDelays{
         std::chrono::milliseconds(1000), std::chrono::milliseconds(3000), std::chrono::milliseconds(10000)};
     quint32 maxFrameBytes = FrameSplitter::kDefaultMaxFrameBytes;
+    // The capture process rests once nobody has watched for this long, the share still announced; the
+    // next viewer starts it again.
+    std::chrono::milliseconds restAfter{5000};
 };
 
 // Lists the displays, and shares one of them as a Motion-JPEG stream: a capture process writes
@@ -77,6 +80,8 @@ struct ScreenCaptureOptions {
 // server on a port the system picks. One capture at a time; starts are serialised. A capture process
 // that ends, or whose output stops being frames, is restarted with back-off on the same port, so
 // viewers stay connected; when restarts keep failing the capture stops and captureLost() says why.
+// Nobody watching costs nothing: the capture process rests until a viewer of the stream port or of
+// the secure link (setLinkViewers) comes.
 class ScreenCaptureService : public QObject {
     Q_OBJECT
 
@@ -100,10 +105,17 @@ public:
     QCoro::Task<> stopCapture();
 
     bool isCapturing() const { return m_isCapturing; }
+    // The share runs, but its capture process waits for a viewer.
+    bool isResting() const { return m_resting; }
+    // Viewers that take the frames elsewhere (phones on the secure link); they count as the stream
+    // port's viewers do.
+    void setLinkViewers(int count);
+    int viewerCount() const;
     CaptureInfo info() const { return {m_height, m_port, m_width}; }
     MjpegStreamServer* streamServer() const { return m_streamServer; }
 
 signals:
+    void viewerCountChanged(int count);
     // Every frame the capture produced, as it is handed to the stream's viewers; for viewers elsewhere.
     void frameCaptured(const QByteArray& jpeg);
     // The capture process could not be kept running; the capture has been stopped.
@@ -120,6 +132,9 @@ private:
     void onCaptureEnded(QProcess* process);
     void restartAfterFailure(const QString& reason);
     QString lastErrorLines() const;
+    void onViewersChanged();
+    void rest();
+    void wake();
 
     platform::ProcessRunner& m_processes;
     MjpegStreamServer::AccessCheck m_mayWatch;
@@ -134,6 +149,10 @@ private:
     int m_displayId = 0;
     QPointer<QProcess> m_captureProcess;
     QTimer m_restartTimer;
+    QTimer m_restTimer;
+    bool m_resting = false;
+    int m_linkViewers = 0;
+    int m_reportedViewers = 0;
     int m_failedRestarts = 0;          // since the last frame
     QByteArray m_errorLine;            // standard error since its last line feed
     std::deque<QString> m_errorLines;  // its last few lines

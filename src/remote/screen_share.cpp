@@ -20,6 +20,10 @@ ScreenShare::ScreenShare(AppStore& store, ScreenCaptureService& capture, Broadca
         if (m_broadcast) m_broadcast(net::Msg::screenShareStopped());
         m_store.notifyListeners();
     });
+    connect(&m_capture, &ScreenCaptureService::viewerCountChanged, this, [this](int count) {
+        m_store.session().screenViewers = count;
+        m_store.notifyListeners();
+    });
 }
 
 QCoro::Task<> ScreenShare::startScreenShare() {

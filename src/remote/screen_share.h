@@ -15,7 +15,8 @@ namespace corvanta::remote {
 class ScreenCaptureService;
 
 // The computer's screen-share operations: start and stop the stream on a phone's request or from the
-// screen-share panel, choose the display, and tell every paired phone where the stream is.
+// screen-share panel, choose the display, and tell every paired phone where the stream is; the
+// session counts the phones watching.
 class ScreenShare : public QObject {
     Q_OBJECT
 

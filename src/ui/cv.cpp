@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QQmlEngine>
 
+#include "contrast.h"
+
 using namespace Qt::StringLiterals;
 
 namespace corvanta {
@@ -135,23 +137,21 @@ ConnVisual connVisual(const QString& state) {
     return {QColor::fromRgba(0xFF8A93A6), u"Not paired"_s};
 }
 
-LightTheme lightTheme() {
-    LightTheme theme;
-    theme.seed = QColor::fromRgba(kTeal);
-    theme.primary = QColor::fromRgba(kTeal);
-    theme.surface = QColor(Qt::white);
-    theme.background = QColor::fromRgba(0xFFF7F9FC);
+Theme theme() {
+    Theme theme;
+    theme.accent = QColor::fromRgba(kTeal);
+    theme.background = QColor::fromRgba(0xFF0B0B0E);
+    theme.surface = QColor::fromRgba(0xFF1C1C1F);
+    theme.raised = QColor::fromRgba(0xFF2A2A2F);
+    theme.text = QColor::fromRgba(0xFFF5F7FA);
+    theme.secondaryText = QColor::fromRgba(0xFFA1A8B5);
+    theme.divider = QColor::fromRgba(0x1FFFFFFF);
+    theme.onAccent = QColor::fromRgba(0xFF0B1020);
+    theme.danger = QColor::fromRgba(0xFFF87171);
+    theme.dangerOnLight = QColor::fromRgba(0xFFDC2626);
+    theme.caution = QColor::fromRgba(0xFFFBBF24);
+    theme.scrim = QColor::fromRgba(0x99000000);
     theme.fontFamily = u".SF Pro Text"_s;
-    theme.textColor = QColor::fromRgba(0xFF0B1020);
-    theme.dividerColor = QColor::fromRgba(0xFFE7EBF1);
-    theme.fieldFill = QColor(Qt::white);
-    theme.fieldPaddingH = 13;
-    theme.fieldPaddingV = 12;
-    theme.fieldRadius = 8;
-    theme.fieldBorder = QColor::fromRgba(0xFFE7EBF1);
-    theme.fieldBorderWidth = 1.5;
-    theme.fieldFocusBorder = QColor::fromRgba(kTeal);
-    theme.fieldFocusBorderWidth = 1.8;
     return theme;
 }
 
@@ -173,6 +173,14 @@ CV* CV::create(QQmlEngine*, QJSEngine*) {
     }();
     Q_UNUSED(fontLoaded);
     return new CV;
+}
+
+QColor CV::readableOn(const QColor& background, const QColor& preferred) const {
+    return readableColor(background, preferred, kGlyphContrast);
+}
+
+QColor CV::readableTextOn(const QColor& background, const QColor& preferred) const {
+    return readableColor(background, preferred, kTextContrast);
 }
 
 QColor CV::alpha(const QColor& color, qreal opacity) const {

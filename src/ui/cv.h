@@ -36,50 +36,47 @@ public:
     bool operator==(const ConnVisual&) const = default;
 };
 
-// The application's light theme, applied by the root window.
-struct LightTheme {
+// The one palette of both roles, applied by the root window to every control, popup, menu and
+// dialog: dark surfaces with light text and the teal accent.
+struct Theme {
     Q_GADGET
-    QML_VALUE_TYPE(lightTheme)
-    Q_PROPERTY(QColor seed MEMBER seed CONSTANT)
-    Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
-    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
+    QML_VALUE_TYPE(theme)
+    Q_PROPERTY(QColor accent MEMBER accent CONSTANT)
     Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
+    Q_PROPERTY(QColor raised MEMBER raised CONSTANT)
+    Q_PROPERTY(QColor text MEMBER text CONSTANT)
+    Q_PROPERTY(QColor secondaryText MEMBER secondaryText CONSTANT)
+    Q_PROPERTY(QColor divider MEMBER divider CONSTANT)
+    Q_PROPERTY(QColor onAccent MEMBER onAccent CONSTANT)
+    Q_PROPERTY(QColor danger MEMBER danger CONSTANT)
+    Q_PROPERTY(QColor dangerOnLight MEMBER dangerOnLight CONSTANT)
+    Q_PROPERTY(QColor caution MEMBER caution CONSTANT)
+    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily CONSTANT)
-    Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
-    Q_PROPERTY(QColor dividerColor MEMBER dividerColor CONSTANT)
-    Q_PROPERTY(QColor fieldFill MEMBER fieldFill CONSTANT)
-    Q_PROPERTY(int fieldPaddingH MEMBER fieldPaddingH CONSTANT)
-    Q_PROPERTY(int fieldPaddingV MEMBER fieldPaddingV CONSTANT)
-    Q_PROPERTY(int fieldRadius MEMBER fieldRadius CONSTANT)
-    Q_PROPERTY(QColor fieldBorder MEMBER fieldBorder CONSTANT)
-    Q_PROPERTY(qreal fieldBorderWidth MEMBER fieldBorderWidth CONSTANT)
-    Q_PROPERTY(QColor fieldFocusBorder MEMBER fieldFocusBorder CONSTANT)
-    Q_PROPERTY(qreal fieldFocusBorderWidth MEMBER fieldFocusBorderWidth CONSTANT)
 
 public:
-    QColor seed;
-    QColor primary;
-    QColor surface;
-    QColor background;
+    QColor accent;
+    QColor background;     // the window behind every face
+    QColor surface;        // menus, dialogs, popups
+    QColor raised;         // buttons and fields on a surface
+    QColor text;
+    QColor secondaryText;  // captions and placeholders, still readable on every surface
+    QColor divider;
+    QColor onAccent;  // text on an accent fill
+    QColor danger;         // destructive actions and errors, as text or glyph on the dark surfaces
+    QColor dangerOnLight;  // the same on a light card (the pairing code's)
+    QColor caution;        // warnings, as text or glyph on the dark surfaces
+    QColor scrim;     // the dim under modal popups
     QString fontFamily;
-    QColor textColor;
-    QColor dividerColor;
-    QColor fieldFill;
-    int fieldPaddingH = 0;
-    int fieldPaddingV = 0;
-    int fieldRadius = 0;
-    QColor fieldBorder;
-    qreal fieldBorderWidth = 0;
-    QColor fieldFocusBorder;
-    qreal fieldFocusBorderWidth = 0;
 };
 
-// The small shared vocabulary of the look: tile colours, glyphs, connection states, the light theme.
+// The small shared vocabulary of the look: tile colours, glyphs, connection states, the theme.
 TileColors tileColors(const QString& name);
 // The glyph (its name in the icon font, style suffix included) for one of the program's glyph names.
 QString iconFor(const QString& name);
 ConnVisual connVisual(const QString& state);
-LightTheme lightTheme();
+Theme theme();
 // The icon font carries only the regular style: "play_arrow_rounded" is drawn as "play_arrow".
 QString glyphLigature(const QString& glyph);
 
@@ -88,7 +85,7 @@ class CV : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(corvanta::LightTheme light READ light CONSTANT)
+    Q_PROPERTY(corvanta::Theme theme READ theme CONSTANT)
     Q_PROPERTY(QString glyphFamily READ glyphFamily CONSTANT)
     Q_PROPERTY(QString emojiFamily READ emojiFamily CONSTANT)
 
@@ -96,7 +93,7 @@ public:
     explicit CV(QObject* parent = nullptr);
     static CV* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
-    LightTheme light() const { return lightTheme(); }
+    Theme theme() const { return corvanta::theme(); }
     QString glyphFamily() const;
     QString emojiFamily() const;
 
@@ -106,6 +103,11 @@ public:
         return corvanta::connVisual(state);
     }
     Q_INVOKABLE QString ligature(const QString& glyph) const { return glyphLigature(glyph); }
+    // The colour for a text or glyph on `background`: `preferred` where it stands out enough, else
+    // whichever of light or dark ink stands out more.
+    Q_INVOKABLE QColor readableOn(const QColor& background, const QColor& preferred) const;
+    // The same for body text, which needs more contrast than a glyph or large text.
+    Q_INVOKABLE QColor readableTextOn(const QColor& background, const QColor& preferred) const;
     // The colour with its alpha replaced: "a colour at N%".
     Q_INVOKABLE QColor alpha(const QColor& color, qreal opacity) const;
 };

@@ -1,6 +1,7 @@
 #include "phone_device.h"
 
 #include <QAccelerometer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QSoundEffect>
@@ -12,6 +13,7 @@
 #include "platform/orientation_lock.h"
 #include "platform/prefs_store.h"
 #include "platform/review_prompt.h"
+#include "platform/scheme_handler.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,11 @@ PhoneDevice::PhoneDevice(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
 
 PhoneDevice::~PhoneDevice() = default;
+
+QString PhoneDevice::openPairingLinksHere() {
+    if (!m_services.linkOpener) return u"Pairing links cannot be given to a program on this system"_s;
+    return m_services.linkOpener->makeDefault(QCoreApplication::applicationFilePath()).value_or(QString());
+}
 
 bool PhoneDevice::hasAccelerometer() const {
     const QList<QByteArray> ids = QSensor::sensorsForType(QAccelerometer::sensorType);

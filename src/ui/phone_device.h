@@ -20,6 +20,7 @@ class Haptics;
 class OrientationLock;
 class PrefsStore;
 class ReviewPrompt;
+class SchemeHandler;
 }  // namespace platform
 
 // What the phone screens need of the device beyond the store: touch feedback, the tile sounds on
@@ -31,6 +32,7 @@ class PhoneDevice : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The program builds the device from its platform services")
     Q_PROPERTY(bool hasAccelerometer READ hasAccelerometer CONSTANT)
+    Q_PROPERTY(bool canOpenPairingLinks READ canOpenPairingLinks CONSTANT)
 
 public:
     struct Services {
@@ -42,6 +44,9 @@ public:
         QString soundsFolder;  // where "beep.wav" and the other tile sounds lie
         // Hands memory the program has freed back to the system; empty where there is no such call.
         std::function<void()> releaseFreedMemory = {};
+        // Registers the program as the opener of pairing links; none where the system has no such
+        // registration.
+        platform::SchemeHandler* linkOpener = nullptr;
     };
 
     // Successful runs after which the store-review prompt is asked for.
@@ -51,6 +56,7 @@ public:
     ~PhoneDevice() override;
 
     bool hasAccelerometer() const;
+    bool canOpenPairingLinks() const { return m_services.linkOpener != nullptr; }
 
     Q_INVOKABLE void impact(corvanta::Feedback::Impact strength);
     Q_INVOKABLE void selectionClick();
@@ -65,6 +71,10 @@ public:
     // Loading a screen leaves megabytes of freed memory behind in the heap; give it back once the
     // screen has settled.
     Q_INVOKABLE void releaseFreedMemory();
+
+    // Makes this program the opener of pairing links, over an opener chosen before: the user asked.
+    // Returns the error text, empty when it worked.
+    Q_INVOKABLE QString openPairingLinksHere();
 
     // Readings arrive as tilted(x, y) while listening; nothing arrives without a real sensor.
     Q_INVOKABLE void listenToRotation();

@@ -4,6 +4,7 @@
 
 #include "net/pairing_uri.h"
 #include "net/phone_link.h"
+#include "pairing_link_inbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,7 @@ void PhonePairing::refresh() {
         m_canWake = canWake;
         emit canWakeChanged();
     }
-    const bool pending = session && session->pairingLink;
+    const bool pending = m_store && PairingLinkInbox::mayPair(*m_store);
     if (pending != m_hasPendingLink) {
         m_hasPendingLink = pending;
         emit pendingLinkChanged();
@@ -78,8 +79,9 @@ void PhonePairing::wakeMac() {
 }
 
 QString PhonePairing::takePendingLink() {
-    if (!m_store || !m_store->session().pairingLink) return {};
-    const QString text = *m_store->session().pairingLink;
+    if (!m_store || !PairingLinkInbox::mayPair(*m_store)) return {};
+    const QString text = m_store->session().pairingLink->text;
+    // Taken once: its code is one guess, which a second use would spend again.
     m_store->session().pairingLink.reset();
     refresh();
     return text;

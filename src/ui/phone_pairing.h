@@ -46,7 +46,8 @@ public:
                                   const QString& fingerprint = {});
     // Sends the magic packet to the paired computer (nothing when its address is unknown).
     Q_INVOKABLE void wakeMac();
-    // The pairing link waiting for the screen, now taken; empty when there is none.
+    // The pairing link waiting for the screen, now taken; empty when there is none it may use
+    // (PairingLinkInbox::mayPair).
     Q_INVOKABLE QString takePendingLink();
 
 signals:

@@ -108,7 +108,10 @@ QCoro::Task<> PhoneSession::run(int number, Tile tile) {
     QPointer<PhoneSession> self(this);
     net::PhoneLink* phoneLink = link();
     net::RunOutcome outcome{u"Not connected to the PC/Mac"_s, u"offline"_s};
-    if (phoneLink) outcome = co_await phoneLink->runTile(std::move(tile));
+    std::function<void()> waiting = [self, number] {
+        if (self) emit self->runWaiting(number);
+    };
+    if (phoneLink) outcome = co_await phoneLink->runTile(std::move(tile), std::move(waiting));
     // A screen that went away meanwhile gets no answer. An answer known at once (no link) still comes
     // after runTile has returned the run's number.
     if (self) {

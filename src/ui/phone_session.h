@@ -65,6 +65,8 @@ signals:
     void hasSeenOnboardingChanged();
     void deckChoicesChanged();
     void runFinished(int run, const QString& message, const QString& status);
+    // The computer asks its user before the run goes on; runFinished still follows.
+    void runWaiting(int run);
     // The computer no longer knows this phone; the phone must pair with a new code.
     void resumeRefused(const QString& error);
     // Something at the paired computer's address could not prove it is that computer.

@@ -32,12 +32,14 @@ void ScreenShareState::setStore(AppStore* store) {
 void ScreenShareState::refresh() {
     bool sharing = false;
     bool connected = false;
+    bool watched = false;
     QVariantList displays;
     int selected = -1;
     if (m_store) {
         const SessionState& session = m_store->session();
         sharing = session.isScreenSharing;
         connected = session.connectionState == u"connected"_s;
+        watched = sharing && session.screenViewers > 0;
         for (const QJsonObject& display : session.displays) {
             displays.append(
                 QVariantMap{{u"id"_s, display.value("id"_L1).toInt()}, {u"label"_s, displayLabel(display)}});
@@ -51,6 +53,10 @@ void ScreenShareState::refresh() {
     if (connected != m_connected) {
         m_connected = connected;
         emit connectedChanged();
+    }
+    if (watched != m_watched) {
+        m_watched = watched;
+        emit watchedChanged();
     }
     if (displays != m_displays) {
         m_displays = displays;

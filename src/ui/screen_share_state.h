@@ -18,6 +18,8 @@ class ScreenShareState : public QObject {
     Q_PROPERTY(corvanta::AppStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool sharing READ sharing NOTIFY sharingChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    // Sharing, and a phone watches: frames are being captured and sent.
+    Q_PROPERTY(bool watched READ watched NOTIFY watchedChanged)
     // One entry per display in store order: {"id": int, "label": "Name (1920x1080)"}.
     Q_PROPERTY(QVariantList displays READ displays NOTIFY displaysChanged)
     // The chosen display's id, -1 when none is chosen.
@@ -32,6 +34,7 @@ public:
     void setStore(AppStore* store);
     bool sharing() const { return m_sharing; }
     bool connected() const { return m_connected; }
+    bool watched() const { return m_watched; }
     QVariantList displays() const { return m_displays; }
     int selectedDisplayId() const { return m_selectedDisplayId; }
     bool busy() const { return m_pending > 0; }
@@ -45,6 +48,7 @@ signals:
     void storeChanged();
     void sharingChanged();
     void connectedChanged();
+    void watchedChanged();
     void displaysChanged();
     void selectedDisplayIdChanged();
     void busyChanged();
@@ -58,6 +62,7 @@ private:
     QPointer<AppStore> m_store;
     bool m_sharing = false;
     bool m_connected = false;
+    bool m_watched = false;
     QVariantList m_displays;
     int m_selectedDisplayId = -1;
     int m_pending = 0;  // operations under way

@@ -67,8 +67,14 @@ AppStore* PhoneShellFixture::store() const {
 }
 
 void PhoneShellFixture::makeDevice(PhoneStoreFixture& phone) {
-    m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{
-        phone.prefs, m_haptics, m_click, m_orientation, m_review, QStringLiteral(CORVANTA_SOUNDS_DIR)});
+    m_device = std::make_unique<PhoneDevice>(PhoneDevice::Services{phone.prefs,
+                                                                   m_haptics,
+                                                                   m_click,
+                                                                   m_orientation,
+                                                                   m_review,
+                                                                   QStringLiteral(CORVANTA_SOUNDS_DIR),
+                                                                   {},
+                                                                   &m_linkOpener});
     connect(m_device.get(), &PhoneDevice::soundPlayed, this,
             [this](const QString& name) { m_sounds << name; });
     phone.store->updateSettings(true);                    // the first-run slides are seen
@@ -130,6 +136,22 @@ bool PhoneShellFixture::dropCompanionLink() {
         return false;
     return QTest::qWaitFor([&] { return phone.connectionState() != u"connected"_s; }) &&
            QTest::qWaitFor([&] { return phone.connectionState() == u"connected"_s; }, 10000);
+}
+
+int PhoneShellFixture::startSecondComputer() {
+    m_secondServer = std::make_unique<testing::FakeMacServer>();
+    m_secondServer->name = u"Studio"_s;
+    m_secondServer->code = u"975310"_s;
+    return m_secondServer->port();
+}
+
+void PhoneShellFixture::receiveLink(const QString& text, int usableMs) {
+    store()->session().pairingLink = ReceivedPairingLink(text, usableMs);
+    store()->notifyListeners();
+}
+
+bool PhoneShellFixture::hasWaitingLink() const {
+    return store() && store()->session().pairingLink.has_value();
 }
 
 QVariantList PhoneShellFixture::received(const QString& type) const {

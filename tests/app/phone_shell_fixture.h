@@ -9,6 +9,7 @@
 
 #include "core/app_store.h"
 #include "platform/fake/recording_device.h"
+#include "platform/scheme_handler.h"
 #include "ui/phone_device.h"
 
 namespace corvanta::testing {
@@ -16,6 +17,16 @@ class FakeMacServer;
 }
 struct CompanionFixture;
 struct PhoneStoreFixture;
+
+// Counts the user's choices of the program as the opener of pairing links.
+struct RecordingLinkOpener : corvanta::platform::SchemeHandler {
+    int choices = 0;
+    std::optional<QString> registerHandler(const QString&) override { return std::nullopt; }
+    std::optional<QString> makeDefault(const QString&) override {
+        ++choices;
+        return std::nullopt;
+    }
+};
 
 // A paired phone-role store for the phone screens, with its device on recording fakes. The computer
 // is either a scripted fake on loopback (runs wait for answerRun) or the real companion services on
@@ -27,6 +38,7 @@ class PhoneShellFixture : public QObject {
     Q_PROPERTY(int reviewRequests READ reviewRequests)
     Q_PROPERTY(int portraitLocks READ portraitLocks)
     Q_PROPERTY(QStringList soundsPlayed READ soundsPlayed)
+    Q_PROPERTY(int linkOpenerChoices READ linkOpenerChoices)
 
 public:
     explicit PhoneShellFixture(QObject* parent = nullptr);
@@ -37,6 +49,7 @@ public:
     int reviewRequests() const { return m_review.requests; }
     int portraitLocks() const { return m_orientation.portraitLocks; }
     QStringList soundsPlayed() const { return m_sounds; }
+    int linkOpenerChoices() const { return m_linkOpener.choices; }
 
     // Pairs with the scripted computer, which syncs two decks: "deckA" (4 columns: t1 openUrl,
     // t2 shell with confirmation) and "deckB" (3 columns, neon: t3 media).
@@ -54,6 +67,14 @@ public:
     // The companion closes the phone's connection, as a network drop would; true once the phone has
     // resumed by itself.
     Q_INVOKABLE bool dropCompanionLink();
+
+    // A second scripted computer, "Studio" with the code 975310; returns its port.
+    Q_INVOKABLE int startSecondComputer();
+    // A pairing link handed to the program, as a click or a second start hands it over; it may be
+    // used for `usableMs`.
+    Q_INVOKABLE void receiveLink(const QString& text,
+                                 int usableMs = corvanta::ReceivedPairingLink::kUsableMs);
+    Q_INVOKABLE bool hasWaitingLink() const;
 
     // Messages the scripted computer received, of one type or all.
     Q_INVOKABLE QVariantList received(const QString& type = {}) const;
@@ -79,6 +100,7 @@ private:
     void makeDevice(PhoneStoreFixture& phone);
 
     std::unique_ptr<corvanta::testing::FakeMacServer> m_server;
+    std::unique_ptr<corvanta::testing::FakeMacServer> m_secondServer;
     std::unique_ptr<PhoneStoreFixture> m_phone;
     std::unique_ptr<CompanionFixture> m_companion;
     QTemporaryDir m_dir;
@@ -86,6 +108,7 @@ private:
     corvanta::platform::RecordingClickSound m_click;
     corvanta::platform::RecordingOrientationLock m_orientation;
     corvanta::platform::RecordingReviewPrompt m_review;
+    RecordingLinkOpener m_linkOpener;
     std::unique_ptr<corvanta::PhoneDevice> m_device;
     QStringList m_sounds;
     int m_answeredRuns = 0;

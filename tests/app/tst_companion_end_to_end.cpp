@@ -180,7 +180,7 @@ private slots:
             platform::ProcessResult result;
             result.exitCode = 0;
             const QString script = call.arguments.value(3);
-            if (script.startsWith(u"try { Add-Type -AssemblyName System.Drawing"_s) &&
+            if (script.contains(u"[ShellIcon]::Of("_s) &&
                 script.contains(QString::fromLatin1(
                     QByteArray(reinterpret_cast<const char*>(path.utf16()), path.size() * 2).toBase64())))
                 result.standardOutput = QByteArray("\x89PNG icon").toBase64() + "\r\n";

@@ -18,7 +18,7 @@ namespace {
 using Answer = PermissionAsker::Answer;
 
 PermissionRequest shellRequest() {
-    return {u"Clean build"_s, u"shell"_s, u"Shell command"_s};
+    return {u"Volume up"_s, u"shell"_s, u"Shell command"_s, u"id; rm -rf <b>~</b>"_s};
 }
 
 }  // namespace
@@ -74,9 +74,16 @@ private slots:
         QObject* dialog = asker.openDialogs().first();
         QVERIFY(QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }));
         QCOMPARE(dialog->property("modal").toBool(), true);
-        QCOMPARE(dialog->property("tileLabel").toString(), u"Clean build"_s);
+        QCOMPARE(dialog->property("tileLabel").toString(), u"Volume up"_s);
         QCOMPARE(dialog->property("actionLabel").toString(), u"Shell command"_s);
         QCOMPARE(dialog->property("category").toString(), u"shell"_s);
+        // What will run is shown beside the phone's label, as plain text.
+        auto* detail = qobject_cast<QQuickItem*>(dialog->property("contentItem").value<QObject*>())
+                           ->findChild<QQuickItem*>(u"detailText"_s);
+        QVERIFY(detail);
+        QVERIFY(detail->isVisible());
+        QCOMPARE(detail->property("text").toString(), u"It will run: id; rm -rf <b>~</b>"_s);
+        QCOMPARE(detail->property("textFormat").toInt(), int(Qt::PlainText));
 
         if (how == u"allow"_s) {
             click(button(dialog, "allowButton"));
@@ -103,6 +110,14 @@ private slots:
         QCOMPARE(remaining->property("category").toString(), u"shell"_s);
         click(button(remaining, "refuseButton"));
         QCOMPARE(QCoro::waitFor(shell), Answer::refuse);
+    }
+
+    // A question nobody answers closes when its life ends; that decides nothing.
+    void aQuestionEndsWithItsLife() {
+        PermissionDialogAsker asker([this] { return m_window; }, std::chrono::milliseconds(200));
+        QCoro::Task<Answer> question = asker.ask(shellRequest());
+        QCOMPARE(QCoro::waitFor(question), Answer::unanswered);
+        QTRY_VERIFY(asker.openDialogs().isEmpty());
     }
 
     void noWindowMeansNoAnswer() {

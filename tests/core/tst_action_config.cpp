@@ -41,7 +41,7 @@ private slots:
     void permissionCategoriesInFixedOrder() {
         QCOMPARE(permissionCategories(),
                  (QStringList{u"openApp"_s, u"openUrl"_s, u"shortcut"_s, u"shell"_s, u"snippet"_s, u"media"_s,
-                              u"microphone"_s, u"camera"_s, u"meeting"_s}));
+                              u"microphone"_s, u"camera"_s, u"meeting"_s, u"system"_s, u"localService"_s}));
     }
 
     void categoryOfEveryType_data() {
@@ -55,7 +55,7 @@ private slots:
             {},           {},           {},
             u"meeting"_s, {},           {},
             {},           {},           {},
-            {},           {},           {},
+            {},           {},           u"system"_s,
             {},           {},           {},
             {},           {},           {},
             {},

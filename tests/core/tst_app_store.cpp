@@ -502,10 +502,9 @@ private slots:
             QVERIFY2(at > last, key);
             last = at;
         }
-        QVERIFY(
-            text.contains(R"("permissions":{"openApp":"allowed","openUrl":"allowed","shortcut":"allowed",)"
-                          R"("shell":"ask","snippet":"allowed","media":"allowed","microphone":"ask",)"
-                          R"("camera":"ask","meeting":"allowed"})"));
+        QVERIFY(text.contains(R"("permissions":{"openApp":"ask","openUrl":"ask","shortcut":"allowed",)"
+                              R"("shell":"ask","snippet":"allowed","media":"allowed","microphone":"ask",)"
+                              R"("camera":"ask","meeting":"ask","system":"ask","localService":"ask"})"));
         Q_UNUSED(store);
     }
 

@@ -68,7 +68,8 @@ inline QStringList powerShell(const QString& script) {
 
 // cmd.exe's arguments for opening `word`, which is the target already in cmd's escape form.
 inline QStringList startWith(const QString& word) {
-    return {QStringLiteral("/c"), QStringLiteral("start"), QStringLiteral("\"\""), word};
+    return {QStringLiteral("/d"), QStringLiteral("/c"), QStringLiteral("start"), QStringLiteral("\"\""),
+            word};
 }
 
 inline QString sendKeys(int code) {

@@ -8,6 +8,13 @@ namespace expected {
 
 QString brightnessUp();
 QString brightnessDown();
+QString sleep();
+// Mutes the default microphone.
+QString microphone();
+// What every script that reads display bounds runs first.
+QString dpiAwareness();
+// The snippet script that reads the text from `textFile` (as it appears inside the single quotes).
+QString snippet(const QString& textFile);
 QString dictation();
 QString recording();
 QString darkMode();
@@ -24,3 +31,13 @@ QString processor();
 QString appIcon(const QString& pathExpression);
 
 }  // namespace expected
+
+// Scripts and command lines of earlier versions that read cleanly and did the wrong thing: the script
+// rules must refuse each.
+namespace refused {
+
+QString brightnessThroughCimInstance();
+QString pasteAfterFailedCopy();
+QString vkKeyScanAsAnsi();
+
+}  // namespace refused

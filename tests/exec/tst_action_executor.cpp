@@ -1,4 +1,8 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,25 +54,26 @@ private slots:
         QTest::newRow("openApp path wins, name only in the reply")
             << T::openApp
             << QJsonObject{{u"appName"_s, u"Word"_s}, {u"appPath"_s, u"C:\\Start Menu\\Word (1).lnk"_s}}
-            << kCmd << startWith(u"^\"C:\\Start Menu\\Word ^(1^).lnk^\""_s) << u"Launched Word"_s << ok;
-        QTest::newRow("openApp path only") << T::openApp << QJsonObject{{u"appPath"_s, u"C:\\a.lnk"_s}}
-                                           << kCmd << startWith(u"^\"C:\\a.lnk^\""_s) << u"Launched "_s << ok;
+            << kCmd << startWith(u"^\"C^:\\Start Menu\\Word ^(1^).lnk^\""_s) << u"Launched Word"_s << ok;
+        QTest::newRow("openApp path only")
+            << T::openApp << QJsonObject{{u"appPath"_s, u"C:\\a.lnk"_s}} << kCmd
+            << startWith(u"^\"C^:\\a.lnk^\""_s) << u"Launched "_s << ok;
         QTest::newRow("openApp without target") << T::openApp << QJsonObject{} << QString() << QStringList()
                                                 << u"No application specified"_s << failed;
         QTest::newRow("openUrl") << T::openUrl << QJsonObject{{u"url"_s, u"https://example.com/docs/"_s}}
-                                 << kCmd << startWith(u"^\"https://example.com/docs/^\""_s)
+                                 << kCmd << startWith(u"^\"https^://example.com/docs/^\""_s)
                                  << u"Opened example.com/docs"_s << ok;
         QTest::newRow("openUrl with & stays one literal word")
             << T::openUrl << QJsonObject{{u"url"_s, u"http://a.test/?x=1&y=%PATH%|calc"_s}} << kCmd
-            << startWith(u"^\"http://a.test/?x=1^&y=^%PATH^%^|calc^\""_s)
+            << startWith(u"^\"http^://a.test/?x=1^&y=^%PATH^%^|calc^\""_s)
             << u"Opened a.test/?x=1&y=%PATH%|calc"_s << ok;
         QTest::newRow("openUrl shows only lower-case schemes shortened")
             << T::openUrl << QJsonObject{{u"url"_s, u"HTTPS://x.test//"_s}} << kCmd
-            << startWith(u"^\"HTTPS://x.test//^\""_s) << u"Opened HTTPS://x.test/"_s << ok;
+            << startWith(u"^\"HTTPS^://x.test//^\""_s) << u"Opened HTTPS://x.test/"_s << ok;
         QTest::newRow("openUrl empty") << T::openUrl << QJsonObject{{u"url"_s, u""_s}} << QString()
                                        << QStringList() << u"No URL specified"_s << failed;
         QTest::newRow("meeting") << T::meeting << QJsonObject{{u"url"_s, u"https://meet.test/abc"_s}} << kCmd
-                                 << startWith(u"^\"https://meet.test/abc^\""_s) << u"Opened meet.test/abc"_s
+                                 << startWith(u"^\"https^://meet.test/abc^\""_s) << u"Opened meet.test/abc"_s
                                  << ok;
         QTest::newRow("shortcut") << T::shortcut << QJsonObject{{u"shortcutName"_s, u"X"_s}} << QString()
                                   << QStringList()
@@ -94,6 +99,8 @@ private slots:
         QTest::newRow("brightnessDown")
             << T::brightnessDown << QJsonObject{} << kPowerShell << powerShell(expected::brightnessDown())
             << u"Brightness Down"_s << ok;
+        QTest::newRow("muteMic") << T::muteMic << QJsonObject{} << kPowerShell
+                                 << powerShell(expected::microphone()) << u"Microphone muted"_s << ok;
         QTest::newRow("kbBrightnessUp") << T::kbBrightnessUp << QJsonObject{} << QString() << QStringList()
                                         << u"Keyboard brightness (hardware-dependent)"_s << ok;
         QTest::newRow("kbBrightnessDown")
@@ -103,7 +110,7 @@ private slots:
                                    << powerShell(expected::dictation()) << u"Triggered Dictation (Win+H)"_s
                                    << ok;
         QTest::newRow("timer") << T::timer << QJsonObject{{u"minutes"_s, 5}} << kCmd
-                               << startWith(u"^\"ms-clock:^\""_s) << u"Opened Clock App"_s << ok;
+                               << startWith(u"^\"ms-clock^:^\""_s) << u"Opened Clock App"_s << ok;
         QTest::newRow("switchPage") << T::switchPage << QJsonObject{{u"targetDeckId"_s, u"d"_s}} << QString()
                                     << QStringList() << u"Switched deck page"_s << ok;
         QTest::newRow("statCpu") << T::statCpu << QJsonObject{} << QString() << QStringList()
@@ -186,8 +193,9 @@ private slots:
             << T::toggleCamera << QJsonObject{} << u"Couldn\u2019t open the Camera app"_s << u"failed"_s;
         QTest::newRow("timer ignores it")
             << T::timer << QJsonObject{} << u"Opened Clock App"_s << u"success"_s;
-        QTest::newRow("snippet ignores it")
-            << T::snippet << QJsonObject{{u"text"_s, u"hey"_s}} << u"Pasted 3 characters"_s << u"success"_s;
+        QTest::newRow("snippet") << T::snippet << QJsonObject{{u"text"_s, u"hey"_s}}
+                                 << u"Couldn\u2019t paste: err"_s << u"failed"_s;
+        QTest::newRow("brightnessUp") << T::brightnessUp << QJsonObject{} << u"Failed: err"_s << u"failed"_s;
     }
 
     void exitCode() {
@@ -199,6 +207,29 @@ private slots:
         ExecutorFixture fixture;
         fixture.answer(1, "out", "err");
         QCOMPARE(fixture.run(type, config), (ActionReply{message, status}));
+    }
+
+    // Exit codes a script keeps for a failure it names.
+    void namedExits_data() {
+        QTest::addColumn<ActionType>("type");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        const QString noBrightness = u"Brightness control is not available on this display"_s;
+        QTest::newRow("no microphone")
+            << ActionType::muteMic << 4 << u"No microphone found: nothing was muted"_s;
+        QTest::newRow("no brightness control up") << ActionType::brightnessUp << 5 << noBrightness;
+        QTest::newRow("no brightness control down") << ActionType::brightnessDown << 5 << noBrightness;
+    }
+
+    void namedExits() {
+        QFETCH(ActionType, type);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+
+        ExecutorFixture fixture;
+        fixture.answer(exitCode);
+        QCOMPARE(fixture.run(type), ActionReply::failed(message));
     }
 
     // A program that does not start ends every action that runs one with the error reply.
@@ -302,6 +333,12 @@ private slots:
             << u"exit 3"_s << true << 3 << QByteArray("out") << QByteArray() << u"Exit 3"_s << u"failed"_s;
         QTest::newRow("stderr trimmed") << u"bad"_s << true << 1 << QByteArray()
                                         << QByteArray("  not found \r\n") << u"not found"_s << u"failed"_s;
+        const QString lines =
+            u"Blocked: the command spans several lines, and cmd.exe would run only the first"_s;
+        QTest::newRow("line feed") << u"echo a\necho b"_s << false << 0 << QByteArray() << QByteArray()
+                                   << lines << u"failed"_s;
+        QTest::newRow("carriage return")
+            << u"echo a\r"_s << false << 0 << QByteArray() << QByteArray() << lines << u"failed"_s;
         QTest::newRow("command reaches cmd unchanged")
             << u"echo \"a b\" & echo %PATH% | more"_s << true << 0 << QByteArray() << QByteArray()
             << u"$ echo \"a b\" & echo %PATH% | more \u2192 exit 0"_s << u"success"_s;
@@ -331,7 +368,8 @@ private slots:
                  (QStringList{u"/d"_s, u"/s"_s, u"/c"_s, u'"' + command + u'"'}));
     }
 
-    // The text reaches the script only Base64-encoded, whatever quotes or code it holds.
+    // The text reaches PowerShell in a file of its own, never on the command line (which holds at most
+    // 32,767 characters); the file is gone once the script has ended.
     void snippet_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
@@ -340,7 +378,9 @@ private slots:
         QTest::newRow("quotes and code")
             << u"it's ’done’ \"$(Remove-Item C:\\x)\"'); calc; ('"_s << u"Pasted 45 characters"_s;
         QTest::newRow("two lines and an emoji") << u"a\r\nb \U0001F600"_s << u"Pasted 7 characters"_s;
-        QTest::newRow("empty") << QString() << u"Pasted 0 characters"_s;
+        QTest::newRow("starts with a byte-order mark") << u"\uFEFFx"_s << u"Pasted 2 characters"_s;
+        QTest::newRow("longer than a command line")
+            << QString(40000, u'\u00E9') << u"Pasted 40000 characters"_s;
     }
 
     void snippet() {
@@ -348,20 +388,36 @@ private slots:
         QFETCH(QString, message);
 
         ExecutorFixture fixture;
+        QString textFile;
+        QByteArray contents;
+        fixture.runner.respond = [&](const Call& call) {
+            static const QRegularExpression path(uR"(ReadAllText\('([^']+)')"_s);
+            textFile = path.match(call.arguments.value(3)).captured(1);
+            QFile file(textFile);
+            if (file.open(QIODevice::ReadOnly)) contents = file.readAll();
+            platform::ProcessResult result;
+            result.exitCode = 0;
+            return result;
+        };
         QCOMPARE(fixture.run(ActionType::snippet, {{u"text"_s, text}}), ActionReply::success(message));
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].program, kPowerShell);
-        const QStringList arguments = fixture.runner.calls[0].arguments;
-        QCOMPARE(arguments.mid(0, 3), powerShell(QString()).mid(0, 3));
+        QCOMPARE(fixture.runner.calls[0].arguments, powerShell(expected::snippet(textFile)));
+        QVERIFY(QFileInfo(textFile).isAbsolute());
+        QVERIFY(!QFile::exists(textFile));
 
-        QByteArray utf16;
+        // Read by ReadAllText with Encoding.Unicode: a byte-order mark, then the text's UTF-16.
+        QByteArray utf16("\xFF\xFE", 2);
         for (const QChar c : text) utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-        const QString expectedScript =
-            u"Add-Type -AssemblyName System.Windows.Forms; [System.Windows.Forms.Clipboard]::SetText("
-            u"[System.Text.Encoding]::Unicode.GetString([System.Convert]::FromBase64String('"_s +
-            QString::fromLatin1(utf16.toBase64()) +
-            u"'))); [System.Windows.Forms.SendKeys]::SendWait(\"^v\")"_s;
-        QCOMPARE(arguments[3], expectedScript);
+        QCOMPARE(contents, utf16);
+    }
+
+    // Nothing to paste: refused before anything starts, so the clipboard's old text is not pasted.
+    void emptySnippet() {
+        ExecutorFixture fixture;
+        QCOMPARE(fixture.run(ActionType::snippet, {{u"text"_s, QString()}}),
+                 ActionReply::failed(u"No text to paste"_s));
+        QVERIFY(fixture.runner.calls.isEmpty());
     }
 
     // Saved in the Desktop folder wherever the system keeps it (it may have been moved), named by the
@@ -377,21 +433,25 @@ private slots:
                  powerShell(expected::screenshot(u"Screenshot_2024-03-05T07-08-09.png"_s)));
     }
 
+    // Explorer gets the path quoted, with backslashes: unquoted it splits at commas.
     void openFolder() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString path = parent.path() + u"/a,b c"_s;
+        QVERIFY(QDir().mkpath(path));
         ExecutorFixture fixture;
-        const QJsonObject config{{u"folderPath"_s, folder.path()}};
+        const QJsonObject config{{u"folderPath"_s, path}};
         QCOMPARE(fixture.run(ActionType::openFolder, config),
-                 ActionReply::success(u"Opened folder "_s + folder.path()));
+                 ActionReply::success(u"Opened folder "_s + path));
         QCOMPARE(fixture.runner.calls.size(), 1);
         QCOMPARE(fixture.runner.calls[0].program, u"explorer.exe"_s);
-        QCOMPARE(fixture.runner.calls[0].arguments, QStringList{folder.path()});
+        QCOMPARE(fixture.runner.calls[0].arguments,
+                 QStringList{u'"' + QString(path).replace(u'/', u'\\') + u'"'});
 
         // Explorer exits with 1 even when it opened the folder; only a failure to start it counts.
         fixture.answer(1);
         QCOMPARE(fixture.run(ActionType::openFolder, config),
-                 ActionReply::success(u"Opened folder "_s + folder.path()));
+                 ActionReply::success(u"Opened folder "_s + path));
         fixture.failToStart(u"gone"_s);
         QCOMPARE(fixture.run(ActionType::openFolder, config),
                  ActionReply::failed(u"Execution error: gone"_s));
@@ -420,7 +480,7 @@ private slots:
         QCOMPARE(fixture.run(ActionType::toggleCamera), ActionReply::success(u"Opened Camera App"_s));
         QCOMPARE(env.cameraOn, false);
         QCOMPARE(fixture.runner.calls.last().program, kCmd);
-        QCOMPARE(fixture.runner.calls.last().arguments, startWith(u"^\"microsoft.windows.camera:^\""_s));
+        QCOMPARE(fixture.runner.calls.last().arguments, startWith(u"^\"microsoft.windows.camera^:^\""_s));
 
         QCOMPARE(fixture.run(ActionType::toggleRecording), ActionReply::success(u"Recording started"_s));
         QCOMPARE(fixture.runner.calls.last().arguments, powerShell(expected::recording()));

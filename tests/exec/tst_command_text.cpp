@@ -20,14 +20,19 @@ private slots:
         QTest::newRow("plain") << u"notepad"_s << word(u"^\"notepad^\""_s);
         QTest::newRow("empty") << QString() << word(u"^\"^\""_s);
         QTest::newRow("blanks stay inside the word")
-            << u"C:\\Program Files\\App.lnk"_s << word(u"^\"C:\\Program Files\\App.lnk^\""_s);
+            << u"C:\\Program Files\\App.lnk"_s << word(u"^\"C^:\\Program Files\\App.lnk^\""_s);
         QTest::newRow("operators") << u"a&b|c<d>e"_s << word(u"^\"a^&b^|c^<d^>e^\""_s);
         QTest::newRow("caret") << u"x^y^^"_s << word(u"^\"x^^y^^^^^\""_s);
         QTest::newRow("variables do not expand") << u"%PATH%/%"_s << word(u"^\"^%PATH^%/^%^\""_s);
         QTest::newRow("parentheses and bang") << u"(a)!b!"_s << word(u"^\"^(a^)^!b^!^\""_s);
         QTest::newRow("url") << u"https://x.test/?a=1&b=%20"_s
-                             << word(u"^\"https://x.test/?a=1^&b=^%20^\""_s);
-        QTest::newRow("backslashes are literal") << u"C:\\dir\\"_s << word(u"^\"C:\\dir\\^\""_s);
+                             << word(u"^\"https^://x.test/?a=1^&b=^%20^\""_s);
+        // cmd expands %name:a=b% before it takes carets away: only a caret inside the name stops it.
+        QTest::newRow("substitutions do not expand")
+            << u"https://x.test/?q=%USERPROFILE:\\=/%"_s
+            << word(u"^\"https^://x.test/?q=^%USERPROFILE^:\\=/^%^\""_s);
+        QTest::newRow("substrings do not expand") << u"%PATH:~0,3%"_s << word(u"^\"^%PATH^:~0,3^%^\""_s);
+        QTest::newRow("backslashes are literal") << u"C:\\dir\\"_s << word(u"^\"C^:\\dir\\^\""_s);
         QTest::newRow("unicode") << u"Caf\u00E9 \u2603"_s << word(u"^\"Caf\u00E9 \u2603^\""_s);
         QTest::newRow("double quote") << u"a\"b"_s << std::optional<QString>();
         QTest::newRow("line feed") << u"a\nb"_s << std::optional<QString>();
@@ -42,8 +47,9 @@ private slots:
     }
 
     void startArguments() {
-        QCOMPARE(corvanta::exec::startArguments(u"ms-clock:"_s),
-                 std::optional<QStringList>({u"/c"_s, u"start"_s, u"\"\""_s, u"^\"ms-clock:^\""_s}));
+        QCOMPARE(
+            corvanta::exec::startArguments(u"ms-clock:"_s),
+            std::optional<QStringList>({u"/d"_s, u"/c"_s, u"start"_s, u"\"\""_s, u"^\"ms-clock^:^\""_s}));
         QCOMPARE(corvanta::exec::startArguments(u"\""_s), std::optional<QStringList>());
     }
 

@@ -71,7 +71,8 @@ private slots:
                                         {u"-"_s, 45},
                                         {u"["_s, 91},
                                         {u"/"_s, 47},
-                                        {u"\u20AC"_s, 0x20AC}}) {
+                                        {u"\u20AC"_s, 0x20AC},
+                                        {u"\u0436"_s, 0x0436}}) {
             QTest::newRow(qPrintable(u"character "_s + key))
                 << keyConfig(key) << character(code) + u' ' + kLayoutDown + u' ' + kStroke + u' ' + kLayoutUp;
         }
@@ -180,12 +181,10 @@ private slots:
                                      << powerShell(
                                             u"(New-Object -ComObject shell.application).toggledesktop()"_s)
                                      << u"Show Desktop"_s;
-        QTest::newRow("sleep") << command(u"sleep"_s) << u"rundll32.exe"_s
-                               << QStringList{u"powrprof.dll,SetSuspendState"_s, u"0,1,0"_s}
+        QTest::newRow("sleep") << command(u"sleep"_s) << ps << powerShell(expected::sleep())
                                << u"Computer sleeping"_s;
         QTest::newRow("missing means sleep")
-            << QJsonObject{} << u"rundll32.exe"_s
-            << QStringList{u"powrprof.dll,SetSuspendState"_s, u"0,1,0"_s} << u"Computer sleeping"_s;
+            << QJsonObject{} << ps << powerShell(expected::sleep()) << u"Computer sleeping"_s;
         QTest::newRow("lock") << command(u"lock"_s) << u"rundll32.exe"_s
                               << QStringList{u"user32.dll,LockWorkStation"_s} << u"Locked screen"_s;
         QTest::newRow("emptyTrash") << command(u"emptyTrash"_s) << ps

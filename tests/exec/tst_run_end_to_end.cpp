@@ -1,9 +1,11 @@
 // Tiles run by a paired phone connection against the real host server, run handling and executor,
 // with processes, OBS and HTTP endpoints standing in on loopback.
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "core/action_config.h"
 #include "core/stored_document.h"
@@ -11,6 +13,7 @@
 #include "executor_fixture.h"
 #include "fake_obs_server.h"
 #include "net/msg.h"
+#include "net/phone_client.h"
 #include "support/local_http_server.h"
 #include "support/mac_host_fixture.h"
 #include "support/test_registry.h"
@@ -21,19 +24,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Answers every question the same way, at once, and remembers what was asked.
+// Answers every question the same way, at once or when released, and remembers what was asked.
 class FixedAsker : public PermissionAsker {
 public:
+    FixedAsker() { m_release.setSingleShot(true); }
     QCoro::Task<Answer> ask(PermissionRequest request) override {
         asked << request.category;
+        if (held) co_await qCoro(&m_release, &QTimer::timeout);
         co_return answer;
     }
+    void release() { m_release.start(0); }
     Answer answer = Answer::allow;
+    bool held = false;
     QStringList asked;
+
+private:
+    QTimer m_release;
 };
 
-QCoro::Task<std::optional<net::MacServer::RunOutcome>> runThrough(RunHandler* handler, QJsonObject tile) {
-    const std::optional<RunOutcome> outcome = co_await handler->handleRun(tile);
+QCoro::Task<std::optional<net::MacServer::RunOutcome>> runThrough(RunHandler* handler, QJsonObject tile,
+                                                                  net::MacServer::RunWaiting waiting) {
+    const std::optional<RunOutcome> outcome = co_await handler->handleRun(tile, waiting);
     if (!outcome) co_return std::nullopt;
     co_return net::MacServer::RunOutcome{outcome->message, outcome->status, outcome->tileId};
 }
@@ -58,7 +69,9 @@ struct Companion {
             if (call.arguments.join(u' ').contains(u"AppActivate"_s)) result.standardOutput = "success\r\n";
             return result;
         };
-        computer.hooks.run = [this](const QJsonObject& tile) { return runThrough(handler.get(), tile); };
+        computer.hooks.run = [this](const QJsonObject& tile, const net::MacServer::RunWaiting& waiting) {
+            return runThrough(handler.get(), tile, waiting);
+        };
         AppStore& store = computer.start();
         ExecutorOptions options;
         options.obs.url = obs.url();
@@ -221,7 +234,36 @@ private slots:
         c.run(u"openUrl"_s, {{u"url"_s, u"https://a.test/?x=1&y=2"_s}});
         const platform::FakeProcessRunner::Call& call = c.computer.processes.calls.last();
         QCOMPARE(call.program, u"cmd.exe"_s);
-        QCOMPARE(call.arguments, startWith(u"^\"https://a.test/?x=1^&y=2^\""_s));
+        QCOMPARE(call.arguments, startWith(u"^\"https^://a.test/?x=1^&y=2^\""_s));
+    }
+
+    // While the question is open on the computer, the phone hears so and its run waits for the
+    // answer, well past its own time limit.
+    void aRunWaitsForTheQuestionsAnswer() {
+        using namespace std::chrono_literals;
+        Companion c;
+        c.asker.held = true;
+        net::PhoneClient::Limits limits;
+        limits.run = 300ms;
+        net::PhoneClient phone({}, limits);
+        c.computer.host->generatePairingCode();
+        const QString code = c.computer.store->session().pairingCode->code;
+        QVERIFY(QCoro::waitFor(phone.connectAndPair(code, {}, u"127.0.0.1"_s, c.computer.port())).ok);
+        QCborMap tile = QCborMap::fromJsonObject(
+            QJsonObject{{u"id"_s, u"t"_s},
+                        {u"label"_s, u"Build"_s},
+                        {u"icon"_s, u"zap"_s},
+                        {u"color"_s, u"ink"_s},
+                        {u"actionType"_s, u"shell"_s},
+                        {u"actionConfig"_s, QJsonObject{{u"command"_s, u"make"_s}}}});
+        int told = 0;
+        QCoro::Task<net::RunOutcome> run = phone.runTile(tile, {}, [&] { ++told; });
+        QTRY_COMPARE(c.asker.asked, QStringList{u"shell"_s});
+        QTRY_COMPARE(told, 1);
+        QTest::qWait(900);  // three times the phone's own limit
+        QVERIFY(!run.isReady());
+        c.asker.release();
+        QCOMPARE(QCoro::waitFor(run).status, u"success"_s);
     }
 
     void firstUseQuestionIsAskedOnceAndSaved() {

@@ -10,6 +10,7 @@
 #include "core/role_services.h"
 #include "core/stored_document.h"
 #include "exec/run_handler.h"
+#include "exec/run_permission.h"
 #include "executor_fixture.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
@@ -198,6 +199,97 @@ private slots:
         QCOMPARE(f.run(tileJson(u"volumeUp"_s)), denied(u"Vol +"_s));
     }
 
+    // The question shows what will run, not only the label the phone chose; whatever starts a program
+    // or reaches a service of the computer's own asks first.
+    void questionShowsWhatWillRun_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QJsonObject>("config");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("shell") << u"shell"_s << QJsonObject{{u"command"_s, u"id"_s}} << u"shell"_s << u"id"_s;
+        QTest::newRow("desktop entry")
+            << u"openApp"_s << QJsonObject{{u"appPath"_s, u"/home/u/.local/share/applications/x.desktop"_s}}
+            << u"openApp"_s << u"/home/u/.local/share/applications/x.desktop"_s;
+        QTest::newRow("file address") << u"openUrl"_s << QJsonObject{{u"url"_s, u"file:///tmp/run.sh"_s}}
+                                      << u"openUrl"_s << u"file:///tmp/run.sh"_s;
+        QTest::newRow("meeting address") << u"meeting"_s << QJsonObject{{u"url"_s, u"file:///tmp/run.sh"_s}}
+                                         << u"meeting"_s << u"file:///tmp/run.sh"_s;
+        QTest::newRow("shutdown") << u"systemAction"_s << QJsonObject{{u"systemCommand"_s, u"shutdown"_s}}
+                                  << u"system"_s << u"shutdown"_s;
+        QTest::newRow("webhook to loopback")
+            << u"webhook"_s
+            << QJsonObject{{u"method"_s, u"DELETE"_s}, {u"url"_s, u"http://127.0.0.1:9200/all"_s}}
+            << u"localService"_s << u"DELETE http://127.0.0.1:9200/all"_s;
+        QTest::newRow("webhook to localhost")
+            << u"webhook"_s << QJsonObject{{u"url"_s, u"http://LOCALHOST:8080/"_s}} << u"localService"_s
+            << u"POST http://LOCALHOST:8080/"_s;
+        QTest::newRow("webhook to IPv6 loopback")
+            << u"webhook"_s << QJsonObject{{u"url"_s, u"http://[::1]:8080/"_s}} << u"localService"_s
+            << u"POST http://[::1]:8080/"_s;
+        QTest::newRow("smart home on this computer")
+            << u"smartHome"_s << QJsonObject{{u"smartHomeUrl"_s, u"http://localhost:8123/api"_s}}
+            << u"localService"_s << u"http://localhost:8123/api"_s;
+    }
+    void questionShowsWhatWillRun() {
+        QFETCH(QString, type);
+        QFETCH(QJsonObject, config);
+        QFETCH(QString, category);
+        QFETCH(QString, detail);
+        Fixture f;
+        QJsonObject tile = tileJson(type, config);
+        tile[u"label"_s] = u"Volume up"_s;
+        QCoro::Task<std::optional<RunOutcome>> run = f.start(tile);
+        QVERIFY(QTest::qWaitFor([&] { return f.asker.asked.size() == 1; }));
+        QCOMPARE(f.asker.asked[0].tileLabel, u"Volume up"_s);
+        QCOMPARE(f.asker.asked[0].category, category);
+        QCOMPARE(f.asker.asked[0].detail, detail);
+        f.asker.answer(PermissionAsker::Answer::refuse);
+        QCOMPARE(QCoro::waitFor(run)->status, u"failed"_s);
+        QVERIFY(f.runner.calls.isEmpty());
+    }
+
+    // Requests to other machines are the phone's own business, as before.
+    void requestsElsewhereAreNotGuarded() {
+        for (const QString& url : {u"https://example.org/hook"_s, u"http://192.168.1.20:8123/api"_s}) {
+            Tile webhook;
+            webhook.actionType = ActionType::webhook;
+            webhook.actionConfig = {{u"url"_s, url}};
+            QVERIFY2(!runPermission(webhook), qPrintable(url));
+        }
+    }
+
+    // A run held by a question says so to the phone that asked, each time it starts to wait.
+    void runsHeldByAQuestionSayTheyWait() {
+        Fixture f;
+        QList<std::chrono::milliseconds> told;
+        const RunHandler::Waiting waiting = [&](std::chrono::milliseconds life) { told << life; };
+        QCoro::Task<std::optional<RunOutcome>> first = f.handler->handleRun(tileJson(u"shell"_s), waiting);
+        QCoro::Task<std::optional<RunOutcome>> second = f.handler->handleRun(tileJson(u"shell"_s), waiting);
+        QVERIFY(QTest::qWaitFor([&] { return f.asker.asked.size() == 1 && told.size() == 2; }));
+        QCOMPARE(told.first(), std::chrono::milliseconds(PermissionAsker::kQuestionLife));
+        f.asker.answer(PermissionAsker::Answer::refuse);
+        QCoro::waitFor(first);
+        QCoro::waitFor(second);
+
+        f.store->setPermission(u"microphone"_s, PermStatus::allowed);
+        QCoro::waitFor(f.handler->handleRun(tileJson(u"muteMic"_s), waiting));
+        QCOMPARE(told.size(), 2);
+    }
+
+    // A question whose life ended with nobody at the computer refuses its run and decides nothing.
+    void anUnansweredQuestionDecidesNothing() {
+        Fixture f;
+        QCoro::Task<std::optional<RunOutcome>> run = f.start(tileJson(u"shell"_s));
+        QVERIFY(QTest::qWaitFor([&] { return f.asker.asked.size() == 1; }));
+        f.asker.answer(PermissionAsker::Answer::unanswered);
+        QCOMPARE(QCoro::waitFor(run), denied(u"Shell command"_s));
+        QCOMPARE(f.permission(u"shell"_s), PermStatus::ask);
+        QCoro::Task<std::optional<RunOutcome>> again = f.start(tileJson(u"shell"_s));
+        QVERIFY(QTest::qWaitFor([&] { return f.asker.asked.size() == 2; }));
+        f.asker.answer(PermissionAsker::Answer::refuse);
+        QCoro::waitFor(again);
+    }
+
     void typesWithoutCategoryAreNeverRefused() {
         Fixture f;
         for (const QString& category : permissionCategories())
@@ -325,6 +417,7 @@ private slots:
 
     void unknownTypeRunsAsOpenApp() {
         Fixture f;
+        f.store->setPermission(u"openApp"_s, PermStatus::allowed);
         const std::optional<RunOutcome> outcome = f.run(tileJson(u"teleport"_s, {{u"appName"_s, u"Maps"_s}}));
         QCOMPARE(outcome->message, u"Launched Maps"_s);
         QCOMPARE(f.store->activity().first().actionType, u"openApp"_s);
@@ -337,6 +430,7 @@ private slots:
             return testing::LocalHttpServer::Response{500, request.header("Authorization")};
         };
         Fixture f;
+        f.store->setPermission(u"localService"_s, PermStatus::allowed);  // the server is on loopback
         const QString secret = u"Bearer sk-live-1234567890"_s;
         const QJsonObject config{{u"url"_s, server.url()},
                                  {u"headers"_s, QString(u"{\"Authorization\": \""_s + secret + u"\"}"_s)}};

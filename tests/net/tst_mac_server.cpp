@@ -11,8 +11,9 @@
 
 #include "net/http_head.h"
 #include "net/mac_server.h"
-#include "support/ws_peer.h"
+#include "support/connection_crowd.h"
 #include "support/test_registry.h"
+#include "support/ws_peer.h"
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -67,7 +68,7 @@ struct Recorder {
             calls << u"pair "_s + code + u' ' + device.value("name"_L1).toString();
             return pairAnswer;
         };
-        c.onRun = [this](const QJsonObject& tile) {
+        c.onRun = [this](const QJsonObject& tile, const MacServer::RunWaiting&) {
             calls << u"run "_s + tile.value("id"_L1).toString();
             return gate.run(tile);
         };
@@ -87,6 +88,24 @@ struct Recorder {
         return c;
     }
 };
+
+// Opens a connection from `from` (a loopback address) and sends an upgrade; the server's answer head.
+QByteArray upgradeFrom(QTcpSocket& socket, const QString& from, quint16 port) {
+    socket.bind(QHostAddress(from), 0);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000)) return QByteArray();
+    socket.write(
+        "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QByteArray answer;
+    (void)QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return answer.contains("\r\n\r\n");
+        },
+        5000);
+    return answer;
+}
 
 const QString kPair =
     j("{'type':'pair','code':'123456','device':{'id':'d1','name':'Pixel','platform':'phone'}}");
@@ -490,6 +509,7 @@ private slots:
         QVERIFY(!blocked.isListening());
     }
 
+    // The cap holds: a newcomer takes the place of the oldest connection that got nowhere.
     void unpairedConnectionsAreCapped() {
         MacServer::Limits limits;
         limits.unpairedConnections = 2;
@@ -497,20 +517,20 @@ private slots:
         auto a = f.connect();
         auto b = f.connect();
         QVERIFY(a && b);
-        WsPeer third;
-        QVERIFY(!third.open(f.port));
-        const QByteArray response =
-            rawExchange(f.port,
-                        "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-        QVERIFY2(response.startsWith("HTTP/1.1 503"), response.constData());
+        auto third = f.connect();
+        QVERIFY(third);
+        QTRY_VERIFY(a->closed);
+        QCOMPARE(a->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QVERIFY(b->isOpen());
+        QCOMPARE(f.server->connectionCount(), 2);
 
         // A phone that pairs frees its place.
-        a->send(kPair);
-        QVERIFY(!a->waitForType(u"pairResult"_s).isEmpty());
+        b->send(kPair);
+        QVERIFY(!b->waitForType(u"pairResult"_s).isEmpty());
         auto c = f.connect();
         QVERIFY(c);
         QCOMPARE(f.server->connectionCount(), 3);
+        QVERIFY(third->isOpen());
     }
 
     // An unpaired connection lives a fixed time from its opening: pings do not keep it open.
@@ -559,26 +579,10 @@ private slots:
         Fixture f(limits);
         const QHostAddress guesser(u"127.0.0.2"_s);
         // Upgrades from the same address: two are let in, the third is refused.
-        const auto upgradeFrom = [&](QTcpSocket& socket) {
-            socket.bind(guesser, 0);
-            socket.connectToHost(QHostAddress::LocalHost, f.port);
-            if (!socket.waitForConnected(5000)) return QByteArray();
-            socket.write(
-                "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-            QByteArray answer;
-            (void)QTest::qWaitFor(
-                [&] {
-                    answer += socket.readAll();
-                    return answer.contains("\r\n\r\n");
-                },
-                5000);
-            return answer;
-        };
         QTcpSocket first, second, third;
-        QVERIFY(upgradeFrom(first).startsWith("HTTP/1.1 101"));
-        QVERIFY(upgradeFrom(second).startsWith("HTTP/1.1 101"));
-        QVERIFY(upgradeFrom(third).startsWith("HTTP/1.1 503"));
+        QVERIFY(upgradeFrom(first, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(second, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(third, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 503"));
 
         std::vector<std::unique_ptr<QTcpSocket>> idleHeads;
         for (int i = 0; i < 70; ++i) {
@@ -599,6 +603,72 @@ private slots:
         auto phone = f.pairedPeer();
         QVERIFY(phone);
         QVERIFY(phone->roundTrip());
+    }
+
+    // A crowd of addresses that keeps every unpaired place taken, refilling each one it loses at
+    // once, does not keep a phone from pairing.
+    void aPhonePairsWhileACrowdRefills() {
+        Fixture f;
+        ConnectionCrowd crowd(f.port, 8, 4);
+        crowd.start();
+        QTRY_COMPARE_WITH_TIMEOUT(crowd.open(), 32, 10000);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto phone = f.pairedPeer();
+            QVERIFY(phone);
+            QVERIFY(phone->roundTrip());
+        }
+        QVERIFY(crowd.upgrades() > 32);  // it did refill
+    }
+
+    // Who gives up a place: the oldest connection of the address that holds the most, the newcomer
+    // counted with its own. A newcomer from an address at its own limit is refused, and an address
+    // that keeps coming and going cannot push out a connection alone on its address.
+    void aNewcomerTakesThePlaceOfTheMostCrowdedAddress() {
+        MacServer::Limits limits;
+        limits.unpairedConnections = 4;
+        limits.unpairedPerAddress = 2;
+        limits.unpairedFirstWord = std::chrono::minutes(1);
+        Fixture f(limits);
+        auto lone = f.connect();  // 127.0.0.1
+        QVERIFY(lone);
+        QTcpSocket crowdOld, crowdNew, other;
+        QVERIFY(upgradeFrom(crowdOld, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(crowdNew, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 101"));
+        QVERIFY(upgradeFrom(other, u"127.0.0.3"_s, f.port).startsWith("HTTP/1.1 101"));
+        QTRY_COMPARE(f.server->connectionCount(), 4);
+
+        QTcpSocket refused;
+        QVERIFY(upgradeFrom(refused, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 503"));
+        QTcpSocket newcomer;
+        QVERIFY(upgradeFrom(newcomer, u"127.0.0.3"_s, f.port).startsWith("HTTP/1.1 101"));
+        QTRY_COMPARE(crowdOld.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(f.server->connectionCount(), 4);
+
+        for (int i = 0; i < 10; ++i) {
+            QTcpSocket churn;
+            QVERIFY(upgradeFrom(churn, u"127.0.0.2"_s, f.port).startsWith("HTTP/1.1 101"));
+            churn.abort();
+            QTRY_VERIFY(f.server->connectionCount() < 4);
+        }
+        QVERIFY(lone->roundTrip());
+        QCOMPARE(other.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(newcomer.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A connection that has said nothing within its first moments is closed; one that spoke stays.
+    void silentNewcomersAreClosed() {
+        MacServer::Limits limits;
+        limits.unpairedFirstWord = std::chrono::milliseconds(300);
+        Fixture f(limits);
+        auto silent = f.connect();
+        auto speaking = f.connect();
+        QVERIFY(silent && speaking);
+        QVERIFY(speaking->roundTrip());
+        QTRY_VERIFY(silent->closed);
+        QCOMPARE(silent->socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QTest::qWait(100);
+        QVERIFY(speaking->roundTrip());
+        QCOMPARE(f.server->connectionCount(), 1);
     }
 
     void oversizedMessagesCloseTheConnection() {

@@ -2,11 +2,13 @@
 #include <QJsonArray>
 #include <QNetworkDatagram>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
 
 #include "net/link_identity.h"
+#include "net/mac_server.h"
 #include "net/msg.h"
 #include "net/pending_reply.h"
 #include "support/fake_mac_server.h"
@@ -318,6 +320,54 @@ private slots:
         QCOMPARE(phone.store->decks(), before);
     }
 
+    // What the computer sends is held to the computer's own limit for what a phone sends it, and so is
+    // what the phone stores of it, which can be larger than the message was.
+    void oversizedDeckSyncsAreRefused_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<bool>("linkStays");
+        const QString bigName = QString(70 * 1024, u'x');
+        QTest::newRow("message over the limit")
+            << u"{\"type\":\"deckSync\",\"decks\":[{\"id\":\"a\",\"name\":\""_s + bigName +
+                   u"\",\"icon\":\"i\"}],\"activeDeckId\":\"a\"}"_s
+            << u"^Refused a message from the PC/Mac over 65536 bytes; the connection closes$"_s << false;
+        // Each tile is stored with every field it left out.
+        QStringList tiles;
+        for (int i = 0; i < 700; ++i)
+            tiles << u"{\"id\":\"t%1\",\"label\":\"\",\"icon\":\"\",\"color\":\"\",\"actionType\":\"\"}"_s
+                         .arg(i);
+        QTest::newRow("stored form over the limit")
+            << u"{\"type\":\"deckSync\",\"decks\":[{\"id\":\"a\",\"name\":\"A\",\"icon\":\"i\",\"tiles\":["_s +
+                   tiles.join(u',') + u"]}],\"activeDeckId\":\"a\"}"_s
+            << u"^deckSync refused: its decks would take \\d+ bytes, over 65536$"_s << true;
+    }
+    void oversizedDeckSyncsAreRefused() {
+        QFETCH(QString, frame);
+        QFETCH(QString, warning);
+        QFETCH(bool, linkStays);
+        QVERIFY(frame.toUtf8().size() > 40 * 1024);
+        PhoneLink::Options options = Phone::quickOptions();
+        options.limits.messageBytes = 64 * 1024;
+        Phone phone(options);
+        phone.linkUp();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        phone.server.sendText(frame);
+        if (linkStays) {
+            // A forced deck change behind it shows when the sync has been handled.
+            phone.server.sendText(u"{\"type\":\"forceDeck\",\"deckId\":\"deck_pc\"}"_s);
+            QTRY_COMPARE(phone.store->activeDeckId(), u"deck_pc"_s);
+        } else {
+            QTRY_VERIFY(!phone.link->client()->isConnected());
+        }
+        QCOMPARE(deckNames(*phone.store), (QStringList{u"From PC"_s, u"Two"_s}));
+    }
+
+    // The phone takes what the computer itself takes from a phone.
+    void thePhonesLimitIsTheComputers() {
+        QCOMPARE(PhoneClient::Limits().messageBytes, MacServer::Limits().messageBytes);
+        QCOMPARE(PhoneClient::Limits().messageBytes, quint64(16 * 1024 * 1024));
+    }
+
     void deckSyncWithoutActiveIdKeepsTheActiveDeck() {
         Phone phone;
         phone.linkUp();
@@ -416,6 +466,30 @@ private slots:
         QCoro::waitFor(phone.link->reconnectPhone());
         QCOMPARE(phone.states, states);
         QCOMPARE(phone.server.connectionCount(), link == 0 ? 0 : 1);  // no connection is opened
+    }
+
+    // A computer that asks for a pause still knows the phone: the pairing stays and the phone tries
+    // again when the pause is over.
+    void aPausedResumeKeepsThePairing() {
+        Phone phone;
+        phone.linkUp();
+        QSignalSpy refusals(phone.link, &PhoneLink::resumeRefused);
+        phone.states = {phone.store->connectionState()};
+        phone.server.pairReply = FakeMacServer::PairReply::refuse;
+        phone.server.refusal = u"Too many attempts, try again in 1 s"_s;
+        phone.server.refusalRetryAfter = 1;
+        const auto resumes = [&] {
+            return std::count_if(phone.server.binaryMessages.begin(), phone.server.binaryMessages.end(),
+                                 [](const QByteArray& message) { return message.startsWith('\x05'); });
+        };
+        const auto before = resumes();
+        phone.server.closeConnections();
+        QTRY_VERIFY(resumes() > before);  // the resume that is told to wait
+        phone.server.pairReply = FakeMacServer::PairReply::accept;
+        QTRY_COMPARE_WITH_TIMEOUT(phone.store->connectionState(), u"connected"_s, 5000);
+        QVERIFY(refusals.isEmpty());
+        QVERIFY(!phone.states.contains(u"notPaired"_s));
+        QVERIFY(phone.store->devices().first().publicKey.has_value());
     }
 
     void disconnectKeepsTheComputer() {

@@ -26,7 +26,7 @@ namespace {
 
 const QString kRefusal = u"This phone is no longer paired. Pair again with a new code."_s;
 
-QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile, MacServer::RunWaiting) {
     co_return MacServer::RunOutcome{u"Ran "_s + tile.value("label"_L1).toString(), u"success"_s,
                                     tile.value("id"_L1).toString()};
 }
@@ -178,6 +178,44 @@ private slots:
         QVERIFY(
             computer.host->handlePair(code, QJsonObject{{u"name"_s, u"Pixel"_s}}, QHostAddress(u"10.0.0.2"_s))
                 .ok);
+    }
+
+    // Wrong resumes from the phone's own address (a guesser behind the same router) never keep the
+    // phone out: its right token is always taken, and past the limit the guesses get a pause.
+    void guessesFromThePhonesAddressNeverLockItOut() {
+        MacHostFixture computer;
+        computer.start();
+        auto paired = computer.pairedPeer();
+        QVERIFY(paired);
+        const QJsonObject granted = paired->ofType(u"pairResult"_s).last();
+        const QString deviceId = granted.value("deviceId"_L1).toString();
+        const QString token = granted.value("token"_L1).toString();
+        paired->close();
+        const auto resume = [&](const QString& withToken) {
+            WsPeer peer;
+            if (!peer.open(computer.port()) || !peer.waitForCount(1)) return QJsonObject();
+            peer.send(QString::fromUtf8(
+                QJsonDocument(
+                    QJsonObject{{u"type"_s, u"resume"_s}, {u"deviceId"_s, deviceId}, {u"token"_s, withToken}})
+                    .toJson(QJsonDocument::Compact)));
+            return peer.waitForType(u"pairResult"_s);
+        };
+        for (int i = 0; i < MacHost::kMaxWrongAttemptsPerAddress; ++i)
+            QCOMPARE(resume(u"guess"_s).value("error"_L1).toString(), kRefusal);
+
+        const QJsonObject pause = resume(u"guess"_s);
+        QCOMPARE(pause.value("ok"_L1), QJsonValue(false));
+        QCOMPARE(pause.value("error"_L1).toString(), u"Too many attempts, try again in 30 s"_s);
+        QCOMPARE(pause.value("retryAfter"_L1), QJsonValue(30));
+        QCOMPARE(resume(token).value("ok"_L1), QJsonValue(true));
+
+        computer.now += 29'500;
+        QCOMPARE(resume(u"guess"_s).value("error"_L1).toString(), u"Too many attempts, try again in 1 s"_s);
+        // After the pause each guess is answered again, and starts the next pause.
+        computer.now += 1'000;
+        QCOMPARE(resume(u"guess"_s).value("error"_L1).toString(), kRefusal);
+        QCOMPARE(resume(u"guess"_s).value("retryAfter"_L1), QJsonValue(30));
+        QCOMPARE(resume(token).value("ok"_L1), QJsonValue(true));
     }
 
     void companionRestartWithTheSamePreferences() {

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile) {
+QCoro::Task<std::optional<MacServer::RunOutcome>> answerRun(QJsonObject tile, MacServer::RunWaiting) {
     co_return MacServer::RunOutcome{u"Ran "_s + tile.value("label"_L1).toString(), u"success"_s,
                                     tile.value("id"_L1).toString()};
 }

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "exec/windows_scripts.h"
 #include "input_fixture.h"
 #include "remote/input_process.h"
 #include "support/test_registry.h"
@@ -92,7 +93,9 @@ private slots:
         QCOMPARE(command.arguments.size(), 4);
         QCOMPARE(command.arguments.mid(0, 3),
                  (QStringList{u"-NoProfile"_s, u"-NonInteractive"_s, u"-Command"_s}));
-        const QString& script = command.arguments[3];
+        const QString dpiAwareness = corvanta::exec::scripts::perMonitorDpiAwareness();
+        QVERIFY(command.arguments[3].startsWith(dpiAwareness));
+        const QString script = command.arguments[3].mid(dpiAwareness.size());
         QVERIFY(script.startsWith(u"    Add-Type -TypeDefinition '\n    using System;\n"_s));
         QVERIFY(script.contains(u"\n    while ($line = [System.Console]::ReadLine()) {\n"_s));
         for (const QString& command : {u"move"_s, u"click"_s, u"scroll"_s, u"text"_s})

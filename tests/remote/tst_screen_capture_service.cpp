@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "exec/windows_scripts.h"
 #include "platform/common/qprocess_runner.h"
 #include "platform/fake/fake_process_runner.h"
 #include "remote/capture_scripts.h"
@@ -48,9 +49,11 @@ struct CaptureFixture {
     std::unique_ptr<ScreenCaptureService> service;
 
     explicit CaptureFixture(platform::ProcessRunner* runner = nullptr,
-                            std::chrono::milliseconds displayQueryLimit = std::chrono::milliseconds(15000)) {
+                            std::chrono::milliseconds displayQueryLimit = std::chrono::milliseconds(15000),
+                            std::chrono::milliseconds restAfter = std::chrono::milliseconds(5000)) {
         displayQuery.respond = [](const auto&) { return exited(0, kTwoDisplays); };
         remote::ScreenCaptureOptions options;
+        options.restAfter = restAfter;
         options.streamAddress = QHostAddress::LocalHost;
         options.displayQueryLimit = displayQueryLimit;
         options.restartDelays = {std::chrono::milliseconds(20), std::chrono::milliseconds(20)};
@@ -152,7 +155,9 @@ private slots:
     }
 
     void captureScriptNamesTheDisplay() {
-        const QString script = remote::captureScript(2);
+        const QString dpiAwareness = corvanta::exec::scripts::perMonitorDpiAwareness();
+        QVERIFY(remote::captureScript(2).startsWith(dpiAwareness));
+        const QString script = remote::captureScript(2).mid(dpiAwareness.size());
         QVERIFY(script.startsWith(
             QStringLiteral("          $stdout = [System.Console]::OpenStandardOutput()\n")));
         QVERIFY(script.contains(QStringLiteral("\n          $displayIndex = 2\n")));
@@ -237,6 +242,40 @@ private slots:
         QVERIFY(viewer.waitForClose());
         QCOMPARE(f.service->info().port, restarted.port);  // the port keeps its last value
         QCOMPARE(f.captures.size(), 2);
+    }
+
+    // Nobody watching costs no capture: the process stops a while after the last viewer of the stream
+    // port or of the secure link left (or after a start nobody watches), and starts again for the next
+    // one; the share stays up meanwhile.
+    void aShareNobodyWatchesRests() {
+        CaptureFixture f(nullptr, std::chrono::milliseconds(15000), std::chrono::milliseconds(100));
+        QSignalSpy counts(f.service.get(), &ScreenCaptureService::viewerCountChanged);
+        const CaptureInfo info = f.start(1);
+        QVERIFY(QTest::qWaitFor([&] { return f.service->isResting(); }));
+        QVERIFY(f.service->isCapturing());
+        QVERIFY(f.listening(quint16(info.port)));
+
+        {
+            StreamClient viewer;
+            QVERIFY(viewer.request(quint16(info.port)));
+            QVERIFY(viewer.waitForFrames(2));
+            QVERIFY(!f.service->isResting());
+            QCOMPARE(f.captures, (QList<int>{1, 1}));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return f.service->isResting(); }));
+
+        f.service->setLinkViewers(1);
+        QVERIFY(!f.service->isResting());
+        QCOMPARE(f.captures, (QList<int>{1, 1, 1}));
+        f.service->setLinkViewers(0);
+        QVERIFY(QTest::qWaitFor([&] { return f.service->isResting(); }));
+        QCOMPARE(f.captures.size(), 3);
+
+        QCoro::waitFor(f.service->stopCapture());
+        QVERIFY(!f.service->isResting());
+        QList<int> reported;
+        for (const QList<QVariant>& signal : std::as_const(counts)) reported << signal.first().toInt();
+        QCOMPARE(reported, (QList<int>{1, 0, 1, 0}));
     }
 
     // A capture process that ends, or writes something that is not frames, is logged with what it

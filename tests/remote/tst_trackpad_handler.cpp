@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "expected_scripts.h"
 #include "net/messages.h"
 #include "platform/fake/fake_process_runner.h"
 #include "platform/fake/recording_input_injector.h"
@@ -174,12 +175,10 @@ private slots:
                                             {u"rundll32.exe"_s, u"user32.dll,LockWorkStation"_s}};
         QTest::newRow("brightness up by 5")
             << shortcut(u"brightness_up"_s) << nothing << noKeys
-            << QList<QStringList>{powerShell(
-                   uR"($b = (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightness).CurrentBrightness; $newB = [math]::min(100, $b + 5); (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightnessMethods).WmiSetBrightness(0, $newB))"_s)};
+            << QList<QStringList>{powerShell(expected::brightnessUp().replace(u"$b + 10"_s, u"$b + 5"_s))};
         QTest::newRow("brightness down by 5")
             << shortcut(u"brightness_down"_s) << nothing << noKeys
-            << QList<QStringList>{powerShell(
-                   uR"($b = (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightness).CurrentBrightness; $newB = [math]::max(0, $b - 5); (Get-CimInstance -Namespace root/WMI -ClassName WmiMonitorBrightnessMethods).WmiSetBrightness(0, $newB))"_s)};
+            << QList<QStringList>{powerShell(expected::brightnessDown().replace(u"$b - 10"_s, u"$b - 5"_s))};
 
         // Anything outside the tables does nothing.
         QTest::newRow("unknown shortcut") << shortcut(u"Volume_Up"_s) << nothing << noKeys << noProcesses;

@@ -92,7 +92,7 @@ void FakeMacServer::onConnection() {
                         const bool ok = pairReply == PairReply::accept;
                         reply(socket, net::Msg::encode(net::Msg::pairResult(
                                           ok, ok ? std::nullopt : std::optional<QString>(refusal), name,
-                                          macAddress)));
+                                          macAddress, {}, ok ? std::nullopt : refusalRetryAfter)));
                     }
                 },
         };

@@ -45,6 +45,8 @@ public:
     std::optional<QString> macAddress;
     PairReply pairReply = PairReply::accept;
     QString refusal = QStringLiteral("Code didn\u2019t match.");
+    // Sent with a refusal of a resume: it is a pause of this many seconds.
+    std::optional<int> refusalRetryAfter;
     // The frame sent in answer to "requestSync"; none sends nothing.
     std::optional<QString> syncFrame =
         QStringLiteral("{\"type\":\"deckSync\",\"decks\":[],\"activeDeckId\":\"\"}");

@@ -2,6 +2,7 @@
 #include <QSGRendererInterface>
 #include <QTest>
 
+#include "contrast.h"
 #include "cv.h"
 #include "painted_shapes.h"
 #include "pattern_painter.h"
@@ -196,17 +197,48 @@ private slots:
         QVERIFY(!visual.label.contains(u"..."_s));
     }
 
-    void lightTheme() {
-        const LightTheme theme = corvanta::lightTheme();
-        QCOMPARE(argb(theme.primary), 0xFF18D2C2u);
-        QCOMPARE(argb(theme.surface), 0xFFFFFFFFu);
-        QCOMPARE(argb(theme.background), 0xFFF7F9FCu);
-        QCOMPARE(argb(theme.textColor), 0xFF0B1020u);
-        QCOMPARE(argb(theme.dividerColor), 0xFFE7EBF1u);
-        QCOMPARE(theme.fontFamily, u".SF Pro Text"_s);
-        QCOMPARE(argb(theme.fieldFocusBorder), 0xFF18D2C2u);
-        QCOMPARE(theme.fieldFocusBorderWidth, 1.8);
-        QCOMPARE(theme.fieldBorderWidth, 1.5);
+    // The theme's texts read on every surface they are drawn on.
+    void themeTextsReadOnItsSurfaces_data() {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("surface");
+        QTest::addColumn<double>("needed");
+        const Theme theme = corvanta::theme();
+        const QList<std::pair<const char*, QColor>> surfaces{
+            {"background", theme.background}, {"surface", theme.surface}, {"raised", theme.raised}};
+        for (const auto& [name, surface] : surfaces) {
+            QTest::addRow("text on %s", name) << theme.text << surface << kTextContrast;
+            QTest::addRow("secondary text on %s", name) << theme.secondaryText << surface << kTextContrast;
+            QTest::addRow("accent on %s", name) << theme.accent << surface << kGlyphContrast;
+            QTest::addRow("danger on %s", name) << theme.danger << surface << kTextContrast;
+            QTest::addRow("caution on %s", name) << theme.caution << surface << kTextContrast;
+        }
+        QTest::newRow("text on accent") << theme.onAccent << theme.accent << kTextContrast;
+        QTest::newRow("danger on a light card") << theme.dangerOnLight << QColor(Qt::white) << kTextContrast;
+    }
+    void themeTextsReadOnItsSurfaces() {
+        QFETCH(QColor, text);
+        QFETCH(QColor, surface);
+        QFETCH(double, needed);
+        QVERIFY2(contrastRatio(text, surface) >= needed, qPrintable(QString::number(contrastRatio(text, surface))));
+    }
+
+    // A glyph keeps its colour where that stands out from the tile, else takes light or dark ink.
+    void readableColor_data() {
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("preferred");
+        QTest::addColumn<QColor>("expected");
+        const QColor ink = QColor::fromRgba(0xFF2A3450);
+        const QColor grey = QColor::fromRgba(0xFF35363A);
+        QTest::newRow("ink on a grey tile: light") << grey << ink << corvanta::theme().text;
+        QTest::newRow("white on teal: dark") << corvanta::theme().accent << QColor(Qt::white) << corvanta::theme().onAccent;
+        QTest::newRow("teal on a grey tile: kept") << grey << corvanta::theme().accent << corvanta::theme().accent;
+        QTest::newRow("ink on white: kept") << QColor(Qt::white) << ink << ink;
+    }
+    void readableColor() {
+        QFETCH(QColor, background);
+        QFETCH(QColor, preferred);
+        QFETCH(QColor, expected);
+        QCOMPARE(corvanta::readableColor(background, preferred, kGlyphContrast), expected);
     }
 
     void emojiForIcon_data() {

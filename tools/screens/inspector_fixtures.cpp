@@ -55,7 +55,6 @@ testing::LocalHttpServer& gifService() {
 
 ScreenFixture inspector() {
     ScreenFixture fixture = designer();
-    fixture.objectProperties.clear();  // those name objects of the designer's faces
     for (Deck& deck : fixture.state.decks) {
         if (deck.id != u"deck_dev"_s) continue;
         Tile macro;
@@ -75,6 +74,24 @@ ScreenFixture inspector() {
                  QJsonObject{{u"type"_s, u"openUrl"_s},
                              {u"config"_s, QJsonObject{{u"url"_s, u"https://calendar.example.com"_s}}}}}}};
         deck.tiles.append(macro);
+    }
+    return fixture;
+}
+
+ScreenFixture inspectorOnDeveloper() {
+    ScreenFixture fixture = inspector();
+    fixture.state.activeDeckId = u"deck_dev"_s;
+    return fixture;
+}
+
+ScreenFixture inspectorObs() {
+    ScreenFixture fixture = inspector();
+    for (Deck& deck : fixture.state.decks) {
+        for (Tile& tile : deck.tiles) {
+            if (tile.id != u"t_record"_s) continue;
+            tile.actionType = ActionType::obs;
+            tile.actionConfig = {{u"obsCommand"_s, u"switchScene"_s}, {u"obsScene"_s, u"Game Capture"_s}};
+        }
     }
     return fixture;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include "core/permissions.h"
 
@@ -75,7 +76,6 @@ ScreenFixture designer() {
     state.settings.macName = u"Studio PC"_s;
     fixture.flags.insert(u"has_seen_mac_showcase"_s, true);
     fixture.liveData.insert(u"statCpu"_s, u"23%"_s);
-    fixture.objectProperties.insert(u"catalogModel.startMenuFolders"_s, QStringList{startMenuFolder()});
     return fixture;
 }
 
@@ -114,6 +114,12 @@ ScreenFixture twoPhones() {
     fixture.state.devices.append(tablet);
     fixture.pairingCode = u"205718"_s;
     fixture.pairingCodeLifetimeMs = 61500;
+    return fixture;
+}
+
+ScreenFixture twoPhonesCodeExpired() {
+    ScreenFixture fixture = twoPhones();
+    fixture.pairingCodeLifetimeMs = -4000;
     return fixture;
 }
 
@@ -166,6 +172,48 @@ ScreenFixture phoneNotConnected() {
     fixture.state.devices = {computer};
     fixture.state.permissions = Permissions::defaults();
     fixture.state.settings.hasSeenOnboarding = true;
+    // The screen viewer would reach for the computer's address: nothing may leave this machine.
+    fixture.localIp = u"127.0.0.1"_s;
+    return fixture;
+}
+
+ScreenFixture phoneFirstRun() {
+    ScreenFixture fixture = phoneNotConnected();
+    fixture.state.settings.hasSeenOnboarding = false;
+    return fixture;
+}
+
+ScreenFixture phoneJustPaired() {
+    ScreenFixture fixture = phoneNotConnected();
+    fixture.connectionState = u"pairing"_s;
+    fixture.state.settings.macName = u"Studio PC"_s;
+    return fixture;
+}
+
+ScreenFixture phoneConnected() {
+    ScreenFixture fixture = phoneNotConnected();
+    fixture.connectionState = u"connected"_s;
+    const ScreenFixture computer = designer();
+    fixture.state.decks = computer.state.decks;
+    fixture.state.activeDeckId = computer.state.activeDeckId;
+    fixture.state.settings.macName = u"Studio PC"_s;
+    for (Deck& deck : fixture.state.decks) {
+        for (Tile& tile : deck.tiles) tile.requiresConfirmation = tile.id == u"t_ninth"_s;
+    }
+    fixture.flags.insert(u"has_seen_showcase"_s, true);
+    fixture.liveData = computer.liveData;
+    return fixture;
+}
+
+ScreenFixture phoneFirstConnected() {
+    ScreenFixture fixture = phoneConnected();
+    fixture.flags.insert(u"has_seen_showcase"_s, false);
+    return fixture;
+}
+
+ScreenFixture phoneReconnecting() {
+    ScreenFixture fixture = phoneConnected();
+    fixture.connectionState = u"reconnecting"_s;
     return fixture;
 }
 

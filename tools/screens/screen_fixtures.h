@@ -7,24 +7,19 @@
 #include <QList>
 #include <QMap>
 #include <QString>
-#include <QTemporaryDir>
-#include <QVariant>
 
 #include "core/persisted_state.h"
 
 namespace corvanta::screens {
 
 // The state a picture is taken in: the stored document the store loads, the session values it
-// shows, the screens' preference flags, and properties set on named objects of the face once it
-// is built (such as the catalog model's Start-menu folders).
+// shows and the screens' preference flags.
 struct ScreenFixture {
     bool isMac = true;  // the role the store runs in
     PersistedState state;
     QString connectionState = QStringLiteral("connected");
     QMap<QString, QString> liveData;
     QHash<QString, bool> flags;
-    // "objectName.property" → value.
-    QVariantMap objectProperties;
     // The computer's pairing code and how long it still lives (negative: expired that long ago).
     std::optional<QString> pairingCode;
     qint64 pairingCodeLifetimeMs = 0;
@@ -49,6 +44,8 @@ ScreenFixture firstPairing();
 ScreenFixture expiredCode();
 // Paired with two phones ("Sam's Pixel", an iPad), one connected, a valid code for a further one.
 ScreenFixture twoPhones();
+// The same after the code for a further phone ran out.
+ScreenFixture twoPhonesCodeExpired();
 // One display, a phone connected, not sharing.
 ScreenFixture shareIdle();
 // Sharing the only display.
@@ -59,7 +56,19 @@ ScreenFixture sharingTwoDisplays();
 ScreenFixture firstRun();
 // A phone that paired with "Studio PC" before (so it can wake it) and is not connected now.
 ScreenFixture phoneNotConnected();
-// A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run.
+// A phone on its first start: the slides.
+ScreenFixture phoneFirstRun();
+// A phone that has just paired: its link is still being set up.
+ScreenFixture phoneJustPaired();
+// Connected to "Studio PC", holding the designer's decks (the shell tile "Ninth" asks before it runs);
+// the home tour seen.
+ScreenFixture phoneConnected();
+// The same on its first connection: the home tour has not been seen.
+ScreenFixture phoneFirstConnected();
+// Connected before, the link being re-established.
+ScreenFixture phoneReconnecting();
+// A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run:
+// the designer's catalog lists these as the installed applications.
 QString startMenuFolder();
 
 }  // namespace fixtures

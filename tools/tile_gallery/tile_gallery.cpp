@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "core/app_store.h"
+#include "common/offline_services.h"
 #include "core/role_services.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
@@ -32,25 +33,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every application has the program's own icon here.
-class GalleryServices : public RoleServices {
-public:
-    QCoro::Task<> start() override { co_return; }
-    void stateChanged() override {}
-    QCoro::Task<> goOffline() override { co_return; }
-    void dispose() override {}
-    QCoro::Task<std::optional<QByteArray>> fetchAppIcon(const QString&) override {
-        QFile file(QStringLiteral(CORVANTA_ASSET_DIR "/app_icon.png"));
-        if (!file.open(QIODevice::ReadOnly)) co_return std::nullopt;
-        co_return file.readAll();
-    }
-};
 
 struct GalleryStore {
     platform::FakePrefsStore prefs;
     platform::FakeSecretProtector secrets;
     AppStore store{false, AppStore::Platform{prefs, secrets},
-                   [](AppStore&) { return std::make_unique<GalleryServices>(); }};
+                   [](AppStore&) { return std::make_unique<OfflineServices>(); }};
 
     explicit GalleryStore(bool flagsOn) {
         const QString flag = flagsOn ? u"true"_s : u"false"_s;

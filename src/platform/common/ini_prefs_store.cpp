@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #include "ini_format.h"
-#include "private_folder.h"
+#include "private_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +63,7 @@ std::optional<QString> IniPrefsStore::keepCopy(const QString& text) {
     for (int n = 0; n < 100; ++n) {
         const QString suffix = n == 0 ? QString() : u"-"_s + QString::number(n);
         QFile file(folder + u"/corvanta-unreadable-"_s + stamp + suffix + u".json"_s);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (file.exists()) continue;
             return std::nullopt;
         }
@@ -94,8 +94,7 @@ bool IniPrefsStore::write(const QString& key, const QVariant& value) {
     // that mode from then on.
     if (!QFile::exists(m_filePath)) {
         QFile file(m_filePath);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-            file.close();
+        openPrivateFile(file, QIODevice::WriteOnly | QIODevice::NewOnly);
     }
 
     QSettings settings(m_filePath, ini::format());

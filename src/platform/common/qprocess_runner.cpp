@@ -25,10 +25,12 @@ constexpr std::chrono::milliseconds kKillWait{5000};
 void setCommand(QProcess& process, const QString& program, const QStringList& arguments) {
     process.setProgram(program);
 #ifdef Q_OS_WIN
-    // cmd.exe reads its command line itself, not by the C runtime's rules, so the quoting QProcess
-    // would add corrupts it. Callers write cmd's arguments in its own escape form; they go through
-    // joined by blanks, as written.
-    if (QFileInfo(program).fileName().compare(QStringLiteral("cmd.exe"), Qt::CaseInsensitive) == 0) {
+    // cmd.exe and Explorer read their command lines themselves, not by the C runtime's rules, so the
+    // quoting QProcess would add (or leave out: Explorer splits at commas) corrupts them. Callers
+    // write their arguments in the program's own form; they go through joined by blanks, as written.
+    const QString name = QFileInfo(program).fileName();
+    if (name.compare(QStringLiteral("cmd.exe"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("explorer.exe"), Qt::CaseInsensitive) == 0) {
         process.setNativeArguments(arguments.join(QLatin1Char(' ')));
         return;
     }

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/common/private_folder.h"
+#include "platform/common/private_files.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,9 @@
 #include "xdg_auto_start.h"
 
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "desktop_entry_text.h"
-#include "platform/common/private_folder.h"
+#include "platform/common/private_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,18 +57,7 @@ std::optional<QString> XdgAutoStart::enable() {
         return u"Start at login is not configured: no application name or executable path"_s;
     if (!makePrivateFolder(m_folder)) return u"Cannot create the autostart folder %1"_s.arg(m_folder);
 
-    const QString path = entryPath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    const QByteArray content = desktopEntry(m_appName, m_executablePath);
-    // QSaveFile commits even after a short write or a failed final flush, so both are checked here.
-    if (file.write(content) != content.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return u"Cannot write %1: %2"_s.arg(path, error);
-    }
-    if (!file.commit()) return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    return std::nullopt;
+    return writePrivateFile(entryPath(), desktopEntry(m_appName, m_executablePath));
 }
 
 }  // namespace corvanta::platform

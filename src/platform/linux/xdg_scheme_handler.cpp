@@ -1,12 +1,12 @@
 #include "xdg_scheme_handler.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "desktop_entry_text.h"
+#include "mime_apps_list.h"
+#include "platform/common/private_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,17 +14,9 @@ namespace corvanta::platform {
 
 namespace {
 
-std::optional<QString> writeFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    // QSaveFile commits even after a short write or a failed final flush, so both are checked here.
-    if (file.write(content) != content.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return u"Cannot write %1: %2"_s.arg(path, error);
-    }
-    if (!file.commit()) return u"Cannot write %1: %2"_s.arg(path, file.errorString());
-    return std::nullopt;
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
@@ -32,10 +24,12 @@ std::optional<QString> writeFile(const QString& path, const QByteArray& content)
 XdgSchemeHandler::XdgSchemeHandler()
     : XdgSchemeHandler(
           QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/applications"_s,
-          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/mimeapps.list"_s) {}
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/mimeapps.list"_s,
+          mimeapps::lookupOrder()) {}
 
-XdgSchemeHandler::XdgSchemeHandler(const QString& applicationsFolder, const QString& mimeAppsList)
-    : m_applications(applicationsFolder), m_mimeAppsList(mimeAppsList) {}
+XdgSchemeHandler::XdgSchemeHandler(const QString& applicationsFolder, const QString& userMimeAppsList,
+                                   const QStringList& mimeAppsLookup)
+    : m_applications(applicationsFolder), m_userMimeAppsList(userMimeAppsList), m_lookup(mimeAppsLookup) {}
 
 QString XdgSchemeHandler::entryPath() const {
     return m_applications + u'/' + QString::fromUtf16(kEntryName);
@@ -57,50 +51,44 @@ QByteArray XdgSchemeHandler::desktopEntry(const QString& executablePath) {
     return text.toUtf8();
 }
 
-QString XdgSchemeHandler::withDefaultOpener(const QString& mimeApps) {
-    const QString key = QString::fromUtf16(kMimeType) + u'=';
-    const QString line = key + QString::fromUtf16(kEntryName);
-    QStringList lines = mimeApps.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+std::optional<QString> XdgSchemeHandler::writeEntry(const QString& executablePath) {
+    if (executablePath.isEmpty()) return u"No executable path to register"_s;
+    if (!makePrivateFolder(m_applications)) return u"Cannot create the folder %1"_s.arg(m_applications);
+    return writePrivateFile(entryPath(), desktopEntry(executablePath));
+}
 
-    qsizetype header = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines[i].trimmed();
-        if (trimmed == u"[Default Applications]"_s) {
-            header = i;
-        } else if (header >= 0 && trimmed.startsWith(u'[')) {
-            break;  // past the group: the key is not in it
-        } else if (header >= 0 && trimmed.startsWith(key)) {
-            return mimeApps;  // the user's own choice stays
-        }
+std::optional<QString> XdgSchemeHandler::fileWithChoice() const {
+    const QString mimeType = QString::fromUtf16(kMimeType);
+    for (const QString& path : m_lookup) {
+        if (mimeapps::defaultApplication(fileText(path), mimeType)) return path;
     }
-    if (header >= 0) {
-        lines.insert(header + 1, line);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-        lines << u"[Default Applications]"_s << line;
-    }
-    return lines.join(u'\n') + u'\n';
+    return std::nullopt;
+}
+
+std::optional<QString> XdgSchemeHandler::setDefaultIn(const QString& mimeAppsList) {
+    const QString current = fileText(mimeAppsList);
+    const QString updated = mimeapps::withDefaultApplication(current, QString::fromUtf16(kMimeType),
+                                                             QString::fromUtf16(kEntryName));
+    if (updated == current) return std::nullopt;
+    if (!makePrivateFolder(QFileInfo(mimeAppsList).absolutePath()))
+        return u"Cannot create the folder of %1"_s.arg(mimeAppsList);
+    return writePrivateFile(mimeAppsList, updated.toUtf8());
 }
 
 std::optional<QString> XdgSchemeHandler::registerHandler(const QString& executablePath) {
-    if (executablePath.isEmpty()) return u"No executable path to register"_s;
-    if (!QDir().mkpath(m_applications)) return u"Cannot create the folder %1"_s.arg(m_applications);
-    if (auto error = writeFile(entryPath(), desktopEntry(executablePath))) return error;
+    if (auto error = writeEntry(executablePath)) return error;
+    if (fileWithChoice()) return std::nullopt;  // the user's choice stays, wherever it is kept
+    return setDefaultIn(m_userMimeAppsList);
+}
 
-    QFile current(m_mimeAppsList);
-    QString mimeApps;
-    if (current.exists()) {
-        if (!current.open(QIODevice::ReadOnly))
-            return u"Cannot read %1: %2"_s.arg(m_mimeAppsList, current.errorString());
-        mimeApps = QString::fromUtf8(current.readAll());
-        current.close();
-    }
-    const QString updated = withDefaultOpener(mimeApps);
-    if (updated == mimeApps) return std::nullopt;
-    if (!QDir().mkpath(QFileInfo(m_mimeAppsList).absolutePath()))
-        return u"Cannot create the folder of %1"_s.arg(m_mimeAppsList);
-    return writeFile(m_mimeAppsList, updated.toUtf8());
+std::optional<QString> XdgSchemeHandler::makeDefault(const QString& executablePath) {
+    if (auto error = writeEntry(executablePath)) return error;
+    // The user's own file beside mimeapps.list that names a choice (a desktop's own list) is read
+    // before it, so the new choice goes there; any other file is read after mimeapps.list.
+    const std::optional<QString> chosenIn = fileWithChoice();
+    const bool beforeUserList =
+        chosenIn && QFileInfo(*chosenIn).absolutePath() == QFileInfo(m_userMimeAppsList).absolutePath();
+    return setDefaultIn(beforeUserList ? *chosenIn : m_userMimeAppsList);
 }
 
 }  // namespace corvanta::platform

@@ -9,6 +9,10 @@ namespace corvanta::platform {
 class RegistrySchemeHandler : public SchemeHandler {
 public:
     std::optional<QString> registerHandler(const QString& executablePath) override;
+    // The protocol key is itself the choice of opener.
+    std::optional<QString> makeDefault(const QString& executablePath) override {
+        return registerHandler(executablePath);
+    }
 };
 
 }  // namespace corvanta::platform

@@ -384,5 +384,59 @@ Item {
             tryCompare(shell, "view", "pair")
             verify(findChild(shell, "phoneWelcome") !== null)
         }
+
+        function disconnectFromMenu(home) {
+            tap(findChild(openMenu(home).contentItem, "linkButton"))
+            tryCompare(fixture.store, "connectionState", "notPaired")
+            tryVerify(() => findChild(shell, "phoneWelcome") !== null)
+            return findChild(shell, "phoneWelcome")
+        }
+
+        // A link handed to the paired phone asks first, over the screen in use. "Cancel" drops it, so
+        // a later "Disconnect" pairs with nothing; "Pair" leaves the paired computer for the link's.
+        function test_linkThatReplacesTheComputerAsksFirst() {
+            const home = startShell(false)
+            const port = fixture.startSecondComputer()
+            const link = "corvanta://pair?host=127.0.0.1&port=" + port + "&code=975310"
+            const dialog = findChild(shell, "replacePairingDialog")
+
+            fixture.receiveLink(link)
+            tryCompare(dialog, "opened", true)
+            compare(findChild(dialog.contentItem, "questionText").text,
+                    "Pair with PC/Mac at 127.0.0.1? This replaces Desk.")
+            mouseClick(findChild(dialog.footer, "keepButton"))
+            tryCompare(dialog, "visible", false)
+            verify(!fixture.hasWaitingLink())
+            compare(fixture.store.connectionState, "connected")
+            compare(disconnectFromMenu(home).codeEntry, false)
+
+            fixture.receiveLink(link)
+            tryCompare(dialog, "opened", true)
+            mouseClick(findChild(dialog.footer, "pairButton"))
+            tryCompare(fixture.store, "macName", "Studio", 10000)
+            compare(fixture.store.connectionState, "connected")
+        }
+
+        // A link is used within its minute or never: one that waited longer does not pair after
+        // "Disconnect".
+        function test_linkPastItsMinuteIsNotUsed() {
+            const home = startShell(false)
+            const port = fixture.startSecondComputer()
+            fixture.receiveLink("corvanta://pair?host=127.0.0.1&port=" + port + "&code=975310", 0)
+            tryVerify(() => !fixture.hasWaitingLink())
+            verify(!findChild(shell, "replacePairingDialog").visible)
+            compare(disconnectFromMenu(home).codeEntry, false)
+        }
+
+        // The menu makes this program the opener of pairing links when the user asks for it.
+        function test_menuChoosesCorvantaForPairingLinks() {
+            const home = startShell(false)
+            const row = findChild(openMenu(home).contentItem, "linkOpenerRow")
+            verify(row.visible)
+            compare(row.title, "Open pairing links with Corvanta")
+            tap(row)
+            tryCompare(fixture, "linkOpenerChoices", 1)
+            tryCompare(findChild(shell, "toastText"), "text", "Pairing links now open Corvanta")
+        }
     }
 }

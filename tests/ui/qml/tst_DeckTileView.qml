@@ -240,6 +240,13 @@ Item {
             verify(Qt.colorEqual(find(make({ color: "green" }, { theme: "minimal" }), "glyph").color, "#22C55E"))
         }
 
+        // A tile colour too close to the grey box ("ink") gives way to the light ink; one that
+        // stands out is kept.
+        function test_glyphStandsOutFromTheBox() {
+            verify(Qt.colorEqual(find(make({ color: "ink" }, { theme: "default" }), "glyph").color, CV.theme.text))
+            verify(Qt.colorEqual(find(make({ color: "amber" }, { theme: "default" }), "glyph").color, "#FF9E0B"))
+        }
+
         function test_applicationIconTakesTheCentre() {
             fixture.scriptIcon("C:/Apps/none.exe", "none")
             const view = make({ actionType: "openApp", icon: "terminal", actionConfig: { appPath: "C:/Apps/none.exe" } },

@@ -290,7 +290,7 @@ Item {
             compare(result.calls.length, 2)
             verify(result.calls[0].startsWith("cmd.exe"), result.calls[0])
             verify(result.calls[0].includes("Notepad"), result.calls[0])
-            verify(result.calls[1].includes("https://example.org"), result.calls[1])
+            verify(result.calls[1].includes("https^://example.org"), result.calls[1])  // as cmd.exe reads it
         }
 
         function test_removingTheLastStepLeavesAnEmptyList() {

@@ -1,0 +1,160 @@
+# What a Windows build compiles, read from the project's own CMake files with WIN32 set, so the
+# Windows source check follows the target lists instead of guessing from the code:
+#   cmake -DOUTPUT=<file> -DBUILD_DIR=<a configured build folder> -P cmake/windows_sources.cmake
+# from the project's root (a script resolves the project's relative include() paths from there)
+# writes a line "include<TAB><folders>", the include folders of every target (those under the build
+# folder hold generated headers: the version, moc output), then one line per C++ source:
+# "source<TAB><absolute path><TAB><its target's compile definitions>"; lists are separated by ";".
+# The build is the one README's Windows section configures: apps and tools, no tests, benchmarks or
+# fuzzing. Commands that name sources, definitions or include folders are recorded; the others only
+# matter to a real build and do nothing here. A command this file does not know stops it (CMake runs
+# no project command in a script), so a new one cannot slip past unread.
+cmake_minimum_required(VERSION 3.25)
+if(NOT OUTPUT OR NOT BUILD_DIR)
+  message(FATAL_ERROR "usage: cmake -DOUTPUT=<file> -DBUILD_DIR=<folder> -P ${CMAKE_CURRENT_LIST_FILE}")
+endif()
+get_filename_component(root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
+# The platform a MinGW or MSVC configure would report.
+set(WIN32 TRUE)
+set(UNIX FALSE)
+set(APPLE FALSE)
+set(MINGW TRUE)
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SIZEOF_VOID_P 8)
+set(CMAKE_CXX_COMPILER_ID GNU)
+set(CORVANTA_BUILD_TESTS OFF)
+set(CORVANTA_BUILD_BENCH OFF)
+set(CORVANTA_BUILD_FUZZ OFF)
+set(PROJECT_SOURCE_DIR "${root}")
+set(CMAKE_SOURCE_DIR "${root}")
+set(CMAKE_CURRENT_SOURCE_DIR "${root}")
+set(PROJECT_BINARY_DIR "${BUILD_DIR}")
+set(CMAKE_CURRENT_BINARY_DIR "${PROJECT_BINARY_DIR}")
+
+function(record_sources target directory)
+  foreach(item IN LISTS ARGN)
+    if(item MATCHES "\\.(cpp|cc|c)$" AND NOT item MATCHES "^\\$<")
+      if(NOT IS_ABSOLUTE "${item}")
+        set(item "${directory}/${item}")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY windows_targets ${target})
+      set_property(GLOBAL APPEND PROPERTY windows_sources_${target} "${item}")
+      # AUTOMOC's output for the sources that include their own .moc file.
+      set_property(GLOBAL APPEND PROPERTY windows_include_dirs
+                   "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include")
+    endif()
+  endforeach()
+endfunction()
+
+function(add_library name)
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+function(add_executable name)
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+function(qt_add_library name)
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+function(qt_add_executable name)
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+function(target_sources name)
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+function(qt_add_qml_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  record_sources(${name} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARG_SOURCES})
+endfunction()
+
+function(record_definitions target)
+  foreach(item IN LISTS ARGN)
+    if(NOT item MATCHES "^(PRIVATE|PUBLIC|INTERFACE)$" AND NOT item MATCHES "\\$<")
+      set_property(GLOBAL APPEND PROPERTY windows_definitions_${target} "${item}")
+    endif()
+  endforeach()
+endfunction()
+function(target_include_directories name)
+  foreach(item IN LISTS ARGN)
+    if(NOT item MATCHES "^(PRIVATE|PUBLIC|INTERFACE|SYSTEM|BEFORE|AFTER)$" AND NOT item MATCHES "\\$<")
+      get_filename_component(item "${item}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      set_property(GLOBAL APPEND PROPERTY windows_include_dirs "${item}")
+    endif()
+  endforeach()
+endfunction()
+function(target_compile_definitions name)
+  record_definitions(${name} ${ARGN})
+endfunction()
+function(add_compile_definitions)
+  record_definitions(all_targets ${ARGN})
+endfunction()
+
+# A sub-folder is read with its own current folder, in a scope of its own as CMake gives it.
+function(add_subdirectory folder)
+  get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  _file(RELATIVE_PATH relative "${root}" "${folder}")
+  set(CMAKE_CURRENT_SOURCE_DIR "${folder}")
+  set(CMAKE_CURRENT_BINARY_DIR "${PROJECT_BINARY_DIR}/${relative}")
+  include("${folder}/CMakeLists.txt")
+endfunction()
+
+# A script may not ask to be re-run when a glob changes; the glob itself is all that counts here.
+macro(file)
+  set(file_arguments ${ARGV})
+  list(REMOVE_ITEM file_arguments CONFIGURE_DEPENDS)
+  _file(${file_arguments})
+endmacro()
+
+# Results that later commands read.
+function(get_target_property variable)
+  set(${variable} "${variable}-NOTFOUND" PARENT_SCOPE)
+endfunction()
+function(find_program variable)
+  set(${variable} "${variable}" PARENT_SCOPE)
+endfunction()
+function(find_file variable)
+  set(${variable} "${variable}" PARENT_SCOPE)
+endfunction()
+
+foreach(command project find_package pkg_check_modules qt_standard_project_setup qcoro_enable_coroutines
+                add_compile_options add_link_options enable_testing target_link_libraries
+                target_precompile_headers set_target_properties
+                set_source_files_properties install add_custom_command add_custom_target add_dependencies
+                qt_add_resources configure_file execute_process check_linker_flag)
+  cmake_language(EVAL CODE "function(${command})\nendfunction()")
+endforeach()
+
+include("${root}/CMakeLists.txt")
+
+get_property(include_dirs GLOBAL PROPERTY windows_include_dirs)
+list(REMOVE_DUPLICATES include_dirs)
+list(FILTER include_dirs EXCLUDE REGEX "^${BUILD_DIR}/.*_autogen/include$")
+get_property(autogen_dirs GLOBAL PROPERTY windows_include_dirs)
+list(FILTER autogen_dirs INCLUDE REGEX "_autogen/include$")
+foreach(folder IN LISTS autogen_dirs)
+  if(IS_DIRECTORY "${folder}")
+    list(APPEND include_dirs "${folder}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES include_dirs)
+set(lines "include\t${include_dirs}\n")
+
+get_property(targets GLOBAL PROPERTY windows_targets)
+list(REMOVE_DUPLICATES targets)
+get_property(common GLOBAL PROPERTY windows_definitions_all_targets)
+foreach(target IN LISTS targets)
+  get_property(sources GLOBAL PROPERTY windows_sources_${target})
+  get_property(definitions GLOBAL PROPERTY windows_definitions_${target})
+  list(REMOVE_DUPLICATES sources)
+  foreach(source IN LISTS sources)
+    if(NOT EXISTS "${source}")
+      message(FATAL_ERROR "${target} names ${source}, which does not exist")
+    endif()
+    string(APPEND lines "source\t${source}\t${common}")
+    foreach(definition IN LISTS definitions)
+      string(APPEND lines ";${definition}")
+    endforeach()
+    string(APPEND lines "\n")
+  endforeach()
+endforeach()
+_file(WRITE "${OUTPUT}" "${lines}")
