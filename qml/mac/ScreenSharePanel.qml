@@ -44,8 +44,9 @@ Rectangle {
         failureDialog.open()
     }
 
+    // The pulse says frames are going out; a share nobody watches rests, and so does the pulse.
     SequentialAnimation on pulseProgress {
-        running: panel.sharing && panel.visible
+        running: panel.sharing && share.watched && panel.visible
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutCubic }
         NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutCubic }
