@@ -145,6 +145,15 @@ double cpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Sends a frame every `intervalMs` (0: on every turn of the event loop) until the timer stops.
+template <typename Publish>
+void publishEvery(QTimer& publisher, int intervalMs, Publish publish) {
+    publisher.setTimerType(Qt::PreciseTimer);
+    publisher.setInterval(intervalMs);
+    QObject::connect(&publisher, &QTimer::timeout, publish);
+    publisher.start();
+}
+
 // Runs the event loop for `durationMs` while frames are published, and measures what the viewers
 // received and the CPU the process used meanwhile.
 template <typename Received>
@@ -184,10 +193,7 @@ FanOut streamFanOut(bool withStalled, int durationMs, int intervalMs = 0) {
 
     const QByteArray frame(kFrameBytes, 'j');
     QTimer publisher;
-    publisher.setTimerType(Qt::PreciseTimer);
-    publisher.setInterval(intervalMs);
-    QObject::connect(&publisher, &QTimer::timeout, [&] { server.publish(frame); });
-    publisher.start();
+    publishEvery(publisher, intervalMs, [&] { server.publish(frame); });
     spin(200);  // let the stalled viewer fill its buffers
 
     malloc_trim(0);
@@ -292,10 +298,7 @@ FanOut secureFanOut(int durationMs, int intervalMs = 0) {
 
     const QByteArray frame(kFrameBytes, 'j');
     QTimer publisher;
-    publisher.setTimerType(Qt::PreciseTimer);
-    publisher.setInterval(intervalMs);
-    QObject::connect(&publisher, &QTimer::timeout, [&] { server.sendScreenFrame(frame); });
-    publisher.start();
+    publishEvery(publisher, intervalMs, [&] { server.sendScreenFrame(frame); });
     spin(200);
     const FanOut result = measureFanOut(durationMs, [&] {
         qint64 bytes = 0;
