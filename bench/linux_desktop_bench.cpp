@@ -1,12 +1,16 @@
 // The Linux desktop on a 1920 x 1080 virtual display of its own:
-//  1. capture at 30 fps through the stream server to one loopback viewer (a separate thread with a
-//     plain socket): frames per second delivered, CPU per frame (capture process + companion), and
-//     frame age at the viewer (grab time in the frame's comment to arrival), against the limit
-//     measured in the same run: the capture process grabbing and encoding as fast as it can;
-//  2. remote move latency: the phone's "remoteMove" handed to the input router until XQueryPointer
+//  1. the limit: the capture process grabbing and encoding every look as fast as it can (no pacing,
+//     no skipping, no pointer), its output read and dropped;
+//  2. capture at its 30 fps target through the stream server to one loopback viewer (a separate
+//     thread with a plain socket), on a moving screen (a window dragged across it at 60 Hz) and on a
+//     still one: frames per second delivered against the limit, bytes per second, CPU per frame
+//     (capture process + companion), and frame age at the viewer (look time in the frame's comment to
+//     arrival);
+//  3. remote move latency: the phone's "remoteMove" handed to the input router until XQueryPointer
 //     on another connection sees the pointer there, against a bare XTest move polled the same way.
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -18,6 +22,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include "bench_stats.h"
 #include "net/messages.h"
@@ -102,7 +107,8 @@ struct LimitFigures {
 LimitFigures measureLimit(double seconds) {
     QProcess process;
     process.start(QStringLiteral(SCREEN_CAPTURE_PROGRAM),
-                  {QStringLiteral("--interval"), QStringLiteral("0")});
+                  {QStringLiteral("--interval"), QStringLiteral("0"), QStringLiteral("--keep-alive"),
+                   QStringLiteral("0"), QStringLiteral("--no-pointer")});
     process.waitForStarted();
     qint64 bytes = 0;
     int frames = 0;
@@ -135,6 +141,7 @@ struct Viewer {
     std::atomic<bool> stop{false};
     std::vector<double> ages;
     std::vector<double> arrivals;
+    std::vector<double> sizes;
     double cpuMs = 0;
 
     void run(quint16 port) {
@@ -172,6 +179,7 @@ struct Viewer {
                 const double arrived = nowMs();
                 ages.push_back(arrived - double(stamp) / 1e6);
                 arrivals.push_back(arrived);
+                sizes.push_back(double(frame.size()));
             }
         }
         ::close(fd);
@@ -179,7 +187,31 @@ struct Viewer {
     }
 };
 
-void measureStream(const LimitFigures& limit, double seconds) {
+// A window dragged across the screen at 60 Hz while it lives: every look sees a change.
+class MovingWindow {
+public:
+    explicit MovingWindow(X11Session& x) : m_x(x) {
+        m_window = x.paintedWindow(QRect(0, 0, 320, 240), {Qt::yellow, Qt::magenta, Qt::cyan});
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_step = (m_step + 1) % 400;
+            XMoveWindow(m_x.display, m_window, 100 + m_step * 3, 100 + (m_step * 2) % 700);
+            XFlush(m_x.display);
+        });
+        m_timer.start(16);
+    }
+    ~MovingWindow() {
+        XDestroyWindow(m_x.display, m_window);
+        XSync(m_x.display, False);
+    }
+
+private:
+    X11Session& m_x;
+    Window m_window = 0;
+    QTimer m_timer;
+    int m_step = 0;
+};
+
+void measureStream(X11Session& x, const LimitFigures& limit, double seconds, bool moving) {
     using namespace corvanta;
     platform::QProcessRunner processes;
     remote::ScreenCaptureOptions options;
@@ -187,8 +219,7 @@ void measureStream(const LimitFigures& limit, double seconds) {
     options.captureCommand = [](int id) {
         return remote::ProcessCommand{
             QStringLiteral(SCREEN_CAPTURE_PROGRAM),
-            {QStringLiteral("--display"), QString::number(id), QStringLiteral("--interval"),
-             QStringLiteral("33"), QStringLiteral("--stamp")}};
+            {QStringLiteral("--display"), QString::number(id), QStringLiteral("--stamp")}};
     };
     options.displayQueryCommand = [] {
         return remote::ProcessCommand{QStringLiteral(SCREEN_CAPTURE_PROGRAM),
@@ -196,6 +227,7 @@ void measureStream(const LimitFigures& limit, double seconds) {
     };
     remote::ScreenCaptureService capture(
         processes, [](const QHostAddress&) { return true; }, options);
+    std::unique_ptr<MovingWindow> mover = moving ? std::make_unique<MovingWindow>(x) : nullptr;
     const remote::CaptureInfo info = QCoro::waitFor(capture.startCapture(1));
     Viewer viewer;
     std::thread thread([&] { viewer.run(quint16(info.port)); });
@@ -214,21 +246,27 @@ void measureStream(const LimitFigures& limit, double seconds) {
     thread.join();
     QCoro::waitFor(capture.stopCapture());
 
+    mover.reset();
     const std::vector<double> ages(viewer.ages.begin() + long(framesBefore),
                                    viewer.ages.begin() + long(framesAfter));
+    double bytes = 0;
+    for (size_t i = framesBefore; i < framesAfter; ++i) bytes += viewer.sizes[i];
     const double frames = double(framesAfter - framesBefore);
     const double fps = frames / elapsed;
     const double interval = 1000.0 / 30;
     // The viewer thread is the stand-in phone; its share of our CPU is taken out.
     const double companionCpu = std::max(0.0, selfCpu - viewer.cpuMs * (elapsed / (elapsed + 1.0)));
     std::printf(
-        "stream @30 fps asked: %.1f fps delivered (limit %.1f fps, ratio %.2f; goal >= 0.8 where the limit > "
-        "30)\n",
-        fps, limit.fps, fps / std::min(30.0, limit.fps));
+        "%s screen, 30 fps target: %.1f fps delivered (limit %.1f fps, ratio %.2f against min(30, limit)), "
+        "%.0f KiB/s, %.1f KiB a frame\n",
+        moving ? "moving" : "still", fps, limit.fps, fps / std::min(30.0, limit.fps), bytes / 1024 / elapsed,
+        frames ? bytes / 1024 / frames : 0);
     std::printf(
         "  CPU per frame: capture process %.2f ms + companion %.2f ms = %.2f ms (limit loop: %.2f ms)\n",
         frames ? helperCpu / frames : 0, frames ? companionCpu / frames : 0,
         frames ? (helperCpu + companionCpu) / frames : 0, limit.cpuMsPerFrame);
+    std::printf("  CPU: capture process %.1f %% of a core, companion %.1f %%\n", helperCpu / elapsed / 10,
+                companionCpu / elapsed / 10);
     std::printf(
         "  frame age at the viewer: p50 %.1f ms (%.2f intervals; goal <= 1.5), p95 %.1f ms (%.2f "
         "intervals)\n",
@@ -302,7 +340,8 @@ int main(int argc, char** argv) {
     const LimitFigures limit = measureLimit(seconds);
     std::printf("limit (grab + encode in a tight loop): %.1f fps, %.2f ms CPU a frame\n", limit.fps,
                 limit.cpuMsPerFrame);
-    measureStream(limit, seconds);
+    measureStream(x, limit, seconds, true);
+    measureStream(x, limit, seconds, false);
     measureMoves(x, 500);
     return 0;
 }

@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
         const int settle = argc > 2 ? std::max(0, atoi(argv[2])) : 10;
         const int span = argc > 3 ? std::max(1, atoi(argv[3])) : 30;
         sleepInLoop(settle * 1000);
+        int framesDrawn = 0;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&framesDrawn] { ++framesDrawn; });
         const double before = cpuSeconds();
         sleepInLoop(span * 1000);
         const double used = cpuSeconds() - before;
@@ -168,6 +170,7 @@ int main(int argc, char** argv) {
                                    ? u"software renderer"_s
                                    : u"hardware renderer"_s));
         std::printf("  CPU over %d s after %d s: %.2f %% of one core\n", span, settle, 100.0 * used / span);
+        std::printf("  frames drawn: %d (%.2f a second; goal 0)\n", framesDrawn, double(framesDrawn) / span);
         std::printf("  resident memory: %.1f MB\n", residentMb());
         return 0;
     }

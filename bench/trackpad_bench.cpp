@@ -30,7 +30,7 @@
 
 #include "bench_stats.h"
 #include "bench_wait.h"
-#include "trackpad_gestures.h"
+#include "ui/phone/trackpad_gestures.h"
 
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
 

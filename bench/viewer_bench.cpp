@@ -21,11 +21,11 @@
 #include "bench_stats.h"
 #include "bench_wait.h"
 #include "core/app_store.h"
-#include "latest_frame_decoder.h"
+#include "ui/stream/latest_frame_decoder.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "remote/mjpeg_stream_server.h"
-#include "screen_stream.h"
+#include "ui/stream/screen_stream.h"
 
 using namespace corvanta;
 

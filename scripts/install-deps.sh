@@ -22,10 +22,15 @@ packages=(
   libgl1-mesa-dri xvfb xauth fonts-material-design-icons-iconfont fonts-noto-color-emoji sox
   # idle measurements: a window manager to minimise under, and a way to ask it to
   openbox xdotool
-  # the Linux desktop: XTest input, xcb-shm and RandR capture, libjpeg-turbo, and xdg-open
-  libx11-dev libxtst-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libturbojpeg0-dev xdg-utils
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev iproute2 util-linux curl
+  # the Linux desktop: XTest input, xcb-shm and RandR capture with DAMAGE and the XFIXES pointer,
+  # libjpeg-turbo, and xdg-open; the tests change the layout and the monitors with setxkbmap and xrandr
+  libx11-dev libxtst-dev libxcb1-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-damage0-dev libxcb-xfixes0-dev
+  libturbojpeg0-dev xdg-utils x11-xkb-utils x11-xserver-utils
+  # Wayland desktops: the screen-cast portal's PipeWire stream; the tests run a headless GNOME session
+  # (mutter, PipeWire with its session manager, the portals) to answer the portal for real
+  libpipewire-0.3-dev pipewire pipewire-bin wireplumber mutter xdg-desktop-portal xdg-desktop-portal-gnome
+  # tests and benchmarks (a private session bus for the media-player tests)
+  libgtest-dev libbenchmark-dev iproute2 util-linux curl dbus-daemon
   # an independent browser that shows the screen stream in the tests
   chromium
   # the Debian package and its checks
@@ -60,4 +65,8 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if ! node "$root/tests/peer/check_packages.mjs"; then
   (cd "$root/tests/peer" && npm ci --no-audit --no-fund)
+fi
+# The same for the phone's web page (web/): its bundler, libsodium and the browser test's driver.
+if ! node "$root/web/check_packages.mjs"; then
+  (cd "$root/web" && npm ci --no-audit --no-fund)
 fi

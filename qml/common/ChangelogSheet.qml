@@ -4,7 +4,8 @@ import Corvanta
 
 // The release notes ("What's New"): a sheet with rounded top corners, newest release first, each
 // note behind a teal dot. It grows with its content and scrolls when that is taller than the room
-// it is given. Asks to be closed by Escape or by pulling its handle down.
+// it is given. Asks to be closed by Escape, by its close button or by pulling its handle down; as a
+// dialog of its own (`floating`) it is rounded all round and has no handle.
 Item {
     id: sheet
     objectName: "changelogSheet"
@@ -13,8 +14,9 @@ Item {
 
     signal closeRequested()
 
+    // The newest entry is this build: it carries the program's own version.
     readonly property var releases: [
-        { version: "1.0.0+10", date: "July 2, 2026", notes: [
+        { version: store.appVersion, date: "July 2, 2026", notes: [
             "Fixed (Windows): Taskbar and titlebar now correctly display the app icon.",
             "Fixed (Windows): Trackpad hand gestures fire native Windows shortcuts.",
             "Fixed (Windows): Adjusted trackpad sensitivity scale.",
@@ -34,6 +36,8 @@ Item {
     ]
     // The platform reports no bottom safe-area inset to this toolkit version; the gap is the rest.
     property real bottomInset: 0
+    // Shown in the middle of a window rather than rising from its bottom edge.
+    property bool floating: false
     readonly property real chromeHeight: header.height + 16 + bottomInset
 
     implicitWidth: 480
@@ -51,6 +55,7 @@ Item {
         border.width: 1
     }
     Rectangle {
+        visible: !sheet.floating
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -66,6 +71,7 @@ Item {
 
         Item {
             objectName: "grabHandle"
+            visible: !sheet.floating
             width: parent.width
             height: 12
 
@@ -85,12 +91,49 @@ Item {
             }
             HoverHandler { cursorShape: Qt.OpenHandCursor }
         }
-        Text {
-            leftPadding: 24
-            text: "What's New"
-            color: "white"
-            font.pixelSize: 22
-            font.weight: Font.Bold
+        Item {
+            width: parent.width
+            height: Math.max(title.implicitHeight, closeButton.height)
+
+            Text {
+                id: title
+                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: 24
+                text: "What's New"
+                color: "white"
+                font.pixelSize: 22
+                font.weight: Font.Bold
+            }
+            AbstractButton {
+                id: closeButton
+                objectName: "changelogClose"
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                hoverEnabled: true
+                Accessible.name: "Close"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                contentItem: Glyph {
+                    name: "close"
+                    size: 20
+                    color: Qt.rgba(1, 1, 1, closeButton.hovered ? 0.9 : 0.65)
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 16
+                    color: closeButton.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                }
+                FocusRing {
+                    shown: closeButton.visualFocus
+                    controlRadius: 16
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: sheet.closeRequested()
+            }
         }
         Item { width: 1; height: 4 }
     }

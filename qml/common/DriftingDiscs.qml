@@ -4,7 +4,8 @@ import Corvanta
 // Two large soft discs drifting slowly over black under a dark veil: the backdrop of the welcome
 // screen and the first-run slides. The first disc is placed by its left and top edges, the second
 // by its right and bottom edges, each edge at amplitude · cos or sin(π·v) + offset, with v running
-// 0 → 1 → 0 over `period` milliseconds each way. The drift runs only while the window is shown.
+// 0 → 1 → 0 over `period` milliseconds each way. The drift runs only while the window is shown and
+// someone is using it; otherwise it holds where it is.
 Rectangle {
     id: backdrop
 
@@ -32,6 +33,7 @@ Rectangle {
     readonly property bool animating: visible && Window.window !== null
                                       && Window.visibility !== Window.Minimized
                                       && Window.visibility !== Window.Hidden
+                                      && UserActivity.lively
     property real _elapsed: 0
     property real _lastTick: 0
 

@@ -2,13 +2,15 @@ import QtQuick
 import Corvanta
 
 // The slowly drifting glow behind the phone's screens: three soft circles on a dark fill. The
-// drift runs only while the background is on a visible, unminimised window.
+// drift runs only while the background is on a visible, unminimised window that someone is using;
+// otherwise it holds where it is.
 MeshGlow {
     id: mesh
 
     readonly property bool animating: visible && Window.window !== null
                                       && Window.visibility !== Window.Minimized
                                       && Window.visibility !== Window.Hidden
+                                      && UserActivity.lively
     property real _elapsed: 0
     property real _lastTick: 0
 

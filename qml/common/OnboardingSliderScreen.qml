@@ -14,7 +14,7 @@ Item {
 
     readonly property var slides: [
         { glyph: "wifi", title: "Wireless Control",
-          description: "Turn your phone into a powerful companion deck for your Mac.", color: "#4F8CFF" },
+          description: "Turn your phone into a powerful companion deck for your PC/Mac.", color: "#4F8CFF" },
         { glyph: "touch_app", title: "Trackpad & Gestures",
           description: "Control your mouse with the built-in trackpad and advanced hand gestures.", color: "#18D2C2" },
         { glyph: "videocam", title: "OBS Integration",
@@ -33,6 +33,23 @@ Item {
         }
         flag.markSeen()
         onboarding.finished()
+    }
+
+    // The keyboard gets past the first start too: Right or Return moves on (Return finishes on the
+    // last slide), Left goes back; Tab reaches the forward button, which Space and Return press.
+    focus: true
+    Component.onCompleted: forceActiveFocus()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Right && !lastPage) {
+            next()
+        } else if (event.key === Qt.Key_Left) {
+            pager.decrementCurrentIndex()
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            next()
+        } else {
+            return
+        }
+        event.accepted = true
     }
 
     OnboardingState {
@@ -177,6 +194,11 @@ Item {
             height: 56
 
             property real sidePadding: onboarding.lastPage ? 24 : 16
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: onboarding.lastPage ? "Get Started" : "Next"
+            Keys.onSpacePressed: onboarding.next()
             Behavior on sidePadding { NumberAnimation { duration: 300 } }
 
             RectangularGlow {
@@ -212,6 +234,10 @@ Item {
                     size: 24
                     color: "white"
                 }
+            }
+            FocusRing {
+                shown: forward.activeFocus
+                controlRadius: forward.height / 2
             }
             TapHandler {
                 onTapped: onboarding.next()

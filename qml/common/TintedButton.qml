@@ -23,6 +23,9 @@ T.AbstractButton {
     leftPadding: 14
     rightPadding: 14
     opacity: enabled ? 1 : 0.45
+    // Return and Enter press it as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         implicitWidth: row.implicitWidth
@@ -64,6 +67,10 @@ T.AbstractButton {
         border.color: CV.alpha(control.tint, 0.3)
     }
 
+    FocusRing {
+        shown: control.visualFocus
+        controlRadius: 10
+    }
     HoverHandler {
         cursorShape: control.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }

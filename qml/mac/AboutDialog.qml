@@ -3,10 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvanta
 
-// The about box: the program's icon and name; no version line.
+// The about box: the program's icon, name and version.
 Dialog {
     id: dialog
     objectName: "aboutDialog"
+
+    // The program's version, as everywhere else (the store's appVersion).
+    property string version
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -31,6 +34,12 @@ Dialog {
             text: "Corvanta"
             font.pixelSize: 20
             font.weight: Font.Bold
+        }
+        Label {
+            objectName: "aboutVersion"
+            Layout.alignment: Qt.AlignHCenter
+            text: "Version " + dialog.version
+            opacity: 0.7
         }
         Label {
             Layout.fillWidth: true

@@ -16,6 +16,9 @@ Item {
     property Item dragLayer: catalog
 
     readonly property alias model: catalogModel
+
+    // A click on an item, or Return on the current one: put it on the first free slot.
+    signal placeRequested(var entry)
     readonly property alias searchField: search
 
     function showTab(tab) {
@@ -246,6 +249,27 @@ Item {
             cellHeight: itemWidth / 0.7 + 12
             footer: Item { width: 1; height: 32 }
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // The arrows walk the items; Return or Enter places the current one.
+            activeFocusOnTab: true
+            keyNavigationEnabled: true
+            Keys.onReturnPressed: if (currentItem) catalog.placeRequested(currentItem.entry)
+            Keys.onEnterPressed: if (currentItem) catalog.placeRequested(currentItem.entry)
+
+            // An empty result says so rather than leaving a blank area.
+            Label {
+                objectName: "catalogEmpty"
+                visible: catalogModel.count === 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 24
+                width: parent.width - 32
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: catalogModel.tab !== 0 ? "No actions match"
+                      : search.text.trim() === "" && catalogModel.filter === "all" ? "No applications found"
+                      : "No applications match"
+                color: CV.theme.secondaryText
+                font.pixelSize: 13
+            }
 
             delegate: Item {
                 id: cell
@@ -255,6 +279,7 @@ Item {
                 required property string color
                 required property string appPath
                 required property var entry
+                required property int index
 
                 objectName: label
                 width: grid.itemWidth
@@ -269,11 +294,19 @@ Item {
                     store: catalog.store
                     opacity: dragger.dragging ? 0.5 : 1
                 }
+                FocusRing {
+                    shown: grid.activeFocus && cell.GridView.isCurrentItem
+                    controlRadius: 16
+                }
                 DragSource {
                     id: dragger
                     anchors.fill: parent
                     dragLayer: catalog.dragLayer
                     proxy: proxy
+                    onTapped: {
+                        grid.currentIndex = cell.index
+                        catalog.placeRequested(cell.entry)
+                    }
                     cursorShape: dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
                 }
                 ToolTip.visible: hover.hovered && !dragger.dragging

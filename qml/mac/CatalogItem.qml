@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Corvanta
 
 // One action of the catalog: a 64 × 64 rounded box with the application's icon or the action's
-// glyph, its label below on one line.
+// glyph, its label below on up to two lines.
 Item {
     id: catalogItem
 
@@ -38,9 +38,11 @@ Item {
         textFormat: Text.PlainText
         color: CV.alpha("white", 0.8)
         font.pixelSize: 11
+        lineHeight: 0.95
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
-        maximumLineCount: 1
+        maximumLineCount: 2
     }
 
     Component {
@@ -61,6 +63,7 @@ Item {
     Component {
         id: glyph
         Glyph {
+            objectName: "catalogGlyph"
             name: CV.iconFor(catalogItem.icon)
             size: box.width / 2
             color: "white"

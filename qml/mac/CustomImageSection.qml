@@ -89,7 +89,8 @@ ColumnLayout {
         objectName: "imageFileDialog"
         title: "Choose an image"
         fileMode: FileDialog.OpenFile
-        nameFilters: ["Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)", "All files (*)"]
+        nameFilters: TileEditing.imageNameFilters
+        currentFolder: TileEditing.picturesFolder
         onAccepted: section.editor.uploadImage(selectedFile)
     }
 

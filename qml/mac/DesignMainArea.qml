@@ -11,7 +11,8 @@ Item {
     objectName: "designArea"
 
     required property AppStore store
-    // The tile open in the inspector; it survives store changes and page switches.
+    // The tile open in the inspector. It belongs to the page shown: another page, or the tile's
+    // removal, closes the inspector rather than leave it empty.
     property string selectedTileId: ""
 
     readonly property alias mockup: mockup
@@ -39,6 +40,19 @@ Item {
     }
 
     readonly property bool hasDeck: slots.shownDeckId !== ""
+    // Too narrow to give the inspector its own column beside a usable mock-up: it then floats over
+    // the right of the working column, under the header, and the mock-up keeps its size.
+    readonly property bool inspectorFloats: width < 864
+    readonly property bool inspectorDocked: selectedTileId !== "" && !inspectorFloats
+
+    Connections {
+        target: slots
+        function onShownDeckIdChanged() { area.selectedTileId = "" }
+        function onTileIdsChanged() {
+            if (area.selectedTileId !== "" && slots.tileIds.indexOf(area.selectedTileId) < 0)
+                area.selectedTileId = ""
+        }
+    }
 
     Shortcut {
         sequences: [StandardKey.Delete, "Backspace"]
@@ -69,14 +83,19 @@ Item {
             Flow {
                 id: header
                 // From the area's own width: the column ignores size hints that change while it lays out.
-                readonly property bool narrow: area.width - (area.selectedTileId !== "" ? 320 : 0) - 64 < 480
+                readonly property bool narrow: area.width - (area.inspectorDocked ? 320 : 0) - 64 < 480
                 Layout.fillWidth: true
                 // Stated, so that the column neither squeezes nor stretches a wrapped header.
                 readonly property real fixedHeight: !choices.visible || !narrow ? Math.max(titleLabel.implicitHeight, 32)
                                                                                 : titleLabel.implicitHeight + 16 + 32
-                Layout.minimumHeight: fixedHeight
-                Layout.preferredHeight: fixedHeight
-                Layout.maximumHeight: fixedHeight
+                // Handed to the column after its pass: a height that changes while the column lays
+                // out (the window growing to its first size) is otherwise kept stale, leaving an
+                // empty second row.
+                property real laidHeight: fixedHeight
+                onFixedHeightChanged: Qt.callLater(() => header.laidHeight = header.fixedHeight)
+                Layout.minimumHeight: laidHeight
+                Layout.preferredHeight: laidHeight
+                Layout.maximumHeight: laidHeight
                 spacing: 16
 
                 Label {
@@ -192,35 +211,47 @@ Item {
                     theme: slots.deckTheme !== "" ? slots.deckTheme : "default"
                     selectedTileId: area.selectedTileId
                     dragLayer: dragLayer
-                    onSelectTile: tileId => area.selectedTileId = tileId
+                    // A click on a tile also takes the keyboard back from the inspector's fields, so
+                    // Delete and Escape act on the tile again.
+                    onSelectTile: tileId => {
+                        area.selectedTileId = tileId
+                        area.forceActiveFocus()
+                    }
                 }
             }
 
-            // Whether a phone is connected, and which.
-            Row {
-                objectName: "connectionLine"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.maximumWidth: column.width
-                spacing: 8
+            // Whether a phone is connected, and which; centred on the column as the mock-up is, by
+            // anchoring rather than through the column, whose alignment went stale when the text
+            // changed its width.
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: connectionLine.implicitHeight
 
-                readonly property bool connected: area.store.connectionState === "connected"
+                Row {
+                    id: connectionLine
+                    objectName: "connectionLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
 
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: parent.connected ? "#22C55E" : "#EF4444"
-                }
-                Label {
-                    objectName: "connectionText"
-                    width: Math.min(implicitWidth, column.width - 16)
-                    text: parent.connected ? "Connected — " + (devices.count > 0 ? devices.firstName : "Phone")
-                                           : "Not connected — open Corvanta on your phone"
-                    textFormat: Text.PlainText
-                    color: CV.alpha("white", 0.6)
-                    font.pixelSize: 13
-                    elide: Text.ElideRight
+                    readonly property bool connected: area.store.connectionState === "connected"
+
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: parent.connected ? "#22C55E" : "#EF4444"
+                    }
+                    Label {
+                        objectName: "connectionText"
+                        width: Math.min(implicitWidth, column.width - 16)
+                        text: parent.connected ? "Connected — " + (devices.count > 0 ? devices.firstName : "Phone")
+                                               : "Not connected — open Corvanta on your phone"
+                        textFormat: Text.PlainText
+                        color: CV.alpha("white", 0.6)
+                        font.pixelSize: 13
+                        elide: Text.ElideRight
+                    }
                 }
             }
 
@@ -234,30 +265,66 @@ Item {
                 store: area.store
                 hasSelection: area.selectedTileId !== ""
                 dragLayer: dragLayer
+                onPlaceRequested: entry => {
+                    if (area.hasDeck)
+                        designer.placeInFirstFreeSlot(area.deckId, entry)
+                }
             }
         }
 
-        // The inspector, while a tile is selected.
-        Rectangle {
-            objectName: "inspectorPanel"
-            visible: area.selectedTileId !== ""
+        // The inspector's column, while a tile is selected and there is room for it.
+        Item {
+            id: inspectorSlot
+            visible: area.inspectorDocked
             Layout.preferredWidth: 320
             Layout.fillHeight: true
-            color: "#121215"
+        }
+    }
 
-            Rectangle {
-                width: 1
-                height: parent.height
-                color: CV.alpha("white", 0.08)
-            }
-            MacTileInspector {
-                id: inspector
-                anchors.fill: parent
-                anchors.leftMargin: 1
-                store: area.store
-                deckId: area.deckId
-                tileId: area.selectedTileId
-            }
+    // The inspector: in its column, or floating as a card over the working column.
+    BoxShadow {
+        visible: inspectorPanel.visible && inspectorPanel.floating
+        x: inspectorPanel.x
+        y: inspectorPanel.y
+        width: inspectorPanel.width
+        height: inspectorPanel.height
+        z: inspectorPanel.z
+        radius: inspectorPanel.radius
+        color: Qt.rgba(0, 0, 0, 0.55)
+        offsetY: 8
+        blur: 24
+    }
+    Rectangle {
+        id: inspectorPanel
+        objectName: "inspectorPanel"
+        readonly property bool floating: area.inspectorFloats
+        visible: area.selectedTileId !== ""
+        z: 5
+        x: area.width - width - (floating ? 12 : 0)
+        y: floating ? column.y + header.y + header.height + 12 : 0
+        width: 320
+        height: floating ? area.height - y - 12 : area.height
+        radius: floating ? 16 : 0
+        clip: floating
+        color: "#121215"
+        border.width: floating ? 1 : 0
+        border.color: CV.alpha("white", 0.1)
+
+        Rectangle {
+            visible: !inspectorPanel.floating
+            width: 1
+            height: parent.height
+            color: CV.alpha("white", 0.08)
+        }
+        MacTileInspector {
+            id: inspector
+            anchors.fill: parent
+            anchors.margins: inspectorPanel.floating ? 1 : 0
+            anchors.leftMargin: 1
+            radius: inspectorPanel.radius
+            store: area.store
+            deckId: area.deckId
+            tileId: area.selectedTileId
         }
     }
 

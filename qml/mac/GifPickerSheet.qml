@@ -14,6 +14,23 @@ Popup {
 
     signal chosen(url address)
 
+    // The key form shows over the search while a saved key is being changed.
+    property bool changingKey: false
+    readonly property bool askingForKey: !search.hasKey || changingKey
+
+    function changeKey() {
+        keyError.text = ""
+        keyField.text = ""
+        changingKey = true
+        keyField.forceActiveFocus()
+    }
+    function keepKey() {
+        keyError.text = ""
+        keyField.text = ""
+        changingKey = false
+        query.forceActiveFocus()
+    }
+
     objectName: "gifPicker"
     modal: true
     focus: true
@@ -23,6 +40,7 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    onClosed: changingKey = false
     onOpened: {
         if (search.hasKey) {
             query.forceActiveFocus()
@@ -80,7 +98,7 @@ Popup {
 
         // Searching, once there is a key.
         ColumnLayout {
-            visible: search.hasKey
+            visible: !sheet.askingForKey
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 16
@@ -206,10 +224,10 @@ Popup {
             }
         }
 
-        // No key yet: how to get one, and a place to put it.
+        // No key yet, or another one: how to get one, and a place to put it.
         ColumnLayout {
             objectName: "gifNoKey"
-            visible: !search.hasKey
+            visible: sheet.askingForKey
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.leftMargin: 24
@@ -218,7 +236,7 @@ Popup {
 
             Item { Layout.fillHeight: true }
             Label {
-                text: "GIF search needs a GIPHY API key"
+                text: sheet.changingKey ? "Change the GIPHY API key" : "GIF search needs a GIPHY API key"
                 font.pixelSize: 16
                 font.weight: Font.Bold
                 color: "white"
@@ -252,10 +270,44 @@ Popup {
                     onClicked: {
                         keyError.text = search.saveApiKey(keyField.text)
                         if (keyError.text === "") {
-                            keyField.text = ""
-                            query.forceActiveFocus()
+                            sheet.keepKey()
                             search.search(query.text)
                         }
+                    }
+                }
+            }
+            // While changing a saved key: keep it, or forget it.
+            RowLayout {
+                visible: sheet.changingKey
+                Layout.fillWidth: true
+                spacing: 8
+                Button {
+                    objectName: "keepGifKey"
+                    text: "Cancel"
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    onClicked: sheet.keepKey()
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "removeGifKey"
+                    text: "Remove key"
+                    flat: true
+                    font.capitalization: Font.MixedCase
+                    contentItem: Label {
+                        text: "Remove key"
+                        color: "#F87171"
+                        font.weight: Font.Medium
+                        font.underline: parent.visualFocus
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    onClicked: {
+                        search.removeApiKey()
+                        sheet.changingKey = false
+                        keyField.text = ""
+                        keyError.text = ""
+                        keyField.forceActiveFocus()
                     }
                 }
             }
@@ -270,12 +322,27 @@ Popup {
             Item { Layout.fillHeight: true }
         }
 
-        Label {
-            text: "Powered by GIPHY"
-            font.pixelSize: 11
-            color: CV.theme.secondaryText
-            Layout.alignment: Qt.AlignRight
+        RowLayout {
+            Layout.fillWidth: true
             Layout.margins: 12
+            Layout.topMargin: 4
+            spacing: 8
+
+            Button {
+                objectName: "changeGifKey"
+                visible: search.hasKey && !sheet.changingKey
+                text: "Change key"
+                flat: true
+                font.capitalization: Font.MixedCase
+                font.pixelSize: 12
+                onClicked: sheet.changeKey()
+            }
+            Item { Layout.fillWidth: true }
+            Label {
+                text: "Powered by GIPHY"
+                font.pixelSize: 11
+                color: CV.theme.secondaryText
+            }
         }
     }
 

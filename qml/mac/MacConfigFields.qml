@@ -3,8 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Corvanta
 
-// The action's own settings, in a form that depends on the action type. It keeps nothing: every
-// field shows the configuration it is given and reports the changed configuration through `edited`.
+// The action's own settings, in a form that depends on the action type. The rows come from the
+// description both tile editors share (ActionForms); this file only draws them. It keeps nothing:
+// every field shows the configuration it is given and reports the changed configuration through
+// `edited`.
 ColumnLayout {
     id: fields
 
@@ -20,126 +22,136 @@ ColumnLayout {
     spacing: 12
     Layout.fillWidth: true
 
-    readonly property var _mediaChoices: [
-        { text: "Play / Pause", value: "playpause" },
-        { text: "Next track", value: "next" },
-        { text: "Previous track", value: "previous" },
-    ]
-    readonly property var _methodChoices: ["GET", "POST", "PUT", "PATCH", "DELETE"].map(m => ({ text: m, value: m }))
-    readonly property var _obsChoices: [
-        { text: "Toggle Recording", value: "toggleRecord" },
-        { text: "Pause/Resume Recording", value: "toggleRecordPause" },
-        { text: "Toggle Streaming", value: "toggleStream" },
-        { text: "Toggle Virtual Camera", value: "toggleVirtualCam" },
-        { text: "Switch Scene", value: "switchScene" },
-        { text: "Toggle Mute Audio Source", value: "toggleMuteAudio" },
-        { text: "Start Replay Buffer", value: "startReplayBuffer" },
-        { text: "Save Replay Buffer", value: "saveReplayBuffer" },
-    ]
-    readonly property string _obsCommand: {
-        const value = config ? config.obsCommand : undefined
-        return value === undefined || value === null ? "toggleRecord" : String(value)
+    readonly property var _described: ActionForms.rows(actionType, config ? config : ({}), decks, false)
+        .filter(row => !(nested && row.kind === "macro"))
+    // The rows, each as the JSON text of its description. Only rows from the first one that
+    // changed are rebuilt (the type, the chosen command or provider, the decks): a keystroke
+    // rebuilds nothing, and the drop-down whose choice brings new fields stays with its focus.
+    ListModel { id: rowModel }
+    function _adopt() {
+        const next = _described.map(row => JSON.stringify(row))
+        let same = 0
+        while (same < next.length && same < rowModel.count && rowModel.get(same).shape === next[same])
+            ++same
+        if (rowModel.count > same)
+            rowModel.remove(same, rowModel.count - same)
+        for (let i = same; i < next.length; ++i)
+            rowModel.append({ shape: next[i] })
+    }
+    on_DescribedChanged: _adopt()
+    Component.onCompleted: _adopt()
+
+    readonly property bool hasFields: rowModel.count > 0
+
+    function _write(key, value) {
+        const copy = Object.assign({}, config)
+        copy[key] = value
+        edited(copy)
     }
 
-    component TextKey: ConfigTextField {
-        config: fields.config
-        onEdited: (config) => fields.edited(config)
-    }
-    component ChoiceKey: ConfigChoiceField {
-        config: fields.config
-        onEdited: (config) => fields.edited(config)
-    }
-
-    TextKey {
-        visible: fields.actionType === "openApp"
-        key: "appName"; caption: "App name"; hint: "Safari"
-    }
-    TextKey {
-        visible: fields.actionType === "openUrl" || fields.actionType === "meeting"
-        key: "url"; caption: "URL"; hint: "https://"
-    }
-    TextKey {
-        visible: fields.actionType === "shortcut"
-        key: "shortcutName"; caption: "Shortcut name"; hint: "My Shortcut"
-    }
-    TextKey {
-        visible: fields.actionType === "shell"
-        key: "command"; caption: "Command"; multiline: true; monospace: true
-    }
-    TextKey {
-        visible: fields.actionType === "snippet"
-        key: "text"; caption: "Text to paste"; multiline: true
-    }
-    ChoiceKey {
-        visible: fields.actionType === "media"
-        key: "mediaCommand"; caption: "Media command"; choices: fields._mediaChoices; fallback: "playpause"
-    }
-    TextKey {
-        visible: fields.actionType === "timer"
-        key: "minutes"; caption: "Minutes"; number: true
-    }
-    ChoiceKey {
-        visible: fields.actionType === "switchPage"
-        key: "targetDeckId"; caption: "Go to deck"
-        choices: fields.decks.map(d => ({ text: d.name, value: d.id }))
-    }
-    TextKey {
-        visible: fields.actionType === "delay"
-        key: "ms"; caption: "Delay (ms)"; number: true
-    }
-
-    // Webhook
-    ChoiceKey {
-        visible: fields.actionType === "webhook"
-        key: "method"; caption: "Method"; choices: fields._methodChoices; fallback: "POST"
-        normalize: (value) => {
-            const upper = value.toUpperCase()
-            return ["GET", "POST", "PUT", "PATCH", "DELETE"].includes(upper) ? upper : "POST"
-        }
-    }
-    TextKey {
-        visible: fields.actionType === "webhook"
-        key: "url"; caption: "URL"; hint: "https://example.com/hooks/lights"
-    }
-    TextKey {
-        visible: fields.actionType === "webhook"
-        key: "headers"; caption: "Headers (JSON)"; multiline: true; monospace: true
-        hint: "{\"Authorization\": \"Bearer ...\"}"
-    }
-    TextKey {
-        visible: fields.actionType === "webhook"
-        key: "body"; caption: "Body (JSON)"; multiline: true; monospace: true
-        hint: "{\"action\": \"turn_on\"}"
-    }
-
-    // OBS
-    ChoiceKey {
-        visible: fields.actionType === "obs"
-        key: "obsCommand"; caption: "OBS Command"; choices: fields._obsChoices; fallback: "toggleRecord"
-    }
-    TextKey {
-        visible: fields.actionType === "obs" && fields._obsCommand === "switchScene"
-        key: "obsScene"; caption: "Scene Name"; hint: "e.g. Game Capture"
-    }
-    TextKey {
-        visible: fields.actionType === "obs" && fields._obsCommand === "toggleMuteAudio"
-        key: "obsSource"; caption: "Audio Source Name"; hint: "e.g. Desktop Audio"
-    }
-    ObsSetupCard {
-        visible: fields.actionType === "obs"
-    }
-
-    Loader {
-        active: fields.actionType === "macro" && !fields.nested
-        visible: active
+    // A positioner, not a layout, holds the rows: rows come and go with the form's shape.
+    Column {
+        id: rowColumn
         Layout.fillWidth: true
-        sourceComponent: MacroStepEditor {
-            steps: Array.isArray(fields.config.actions) ? fields.config.actions : []
-            decks: fields.decks
-            onStepsEdited: (steps) => {
-                const copy = Object.assign({}, fields.config)
-                copy.actions = steps
-                fields.edited(copy)
+        visible: fields.hasFields
+        spacing: fields.spacing
+
+        Repeater {
+            model: rowModel
+
+            Loader {
+                id: row
+                required property string shape
+                readonly property var modelData: JSON.parse(shape)
+                width: rowColumn.width
+                sourceComponent: {
+                    switch (modelData.kind) {
+                    case "field": return fieldRow
+                    case "choice": return choiceRow
+                    case "modifiers": return modifiersRow
+                    case "hotkeyRecorder": return recorderRow
+                    case "obsHelp": return obsRow
+                    case "macro": return macroRow
+                    default: return null
+                    }
+                }
+
+                Component {
+                    id: fieldRow
+                    ConfigTextField {
+                        key: row.modelData.key
+                        caption: row.modelData.label
+                        hint: row.modelData.hint
+                        multiline: row.modelData.multiline
+                        monospace: row.modelData.mono
+                        number: row.modelData.number
+                        browseFolder: row.modelData.browseFolder
+                    secret: row.modelData.secret
+                        config: fields.config
+                        onEdited: (config) => fields.edited(config)
+                    }
+                }
+                Component {
+                    id: choiceRow
+                    ConfigChoiceField {
+                        key: row.modelData.key
+                        caption: row.modelData.label
+                        choices: row.modelData.items
+                        fallback: row.modelData.defaultValue
+                        config: fields.config
+                        normalize: (value) => {
+                            if (!row.modelData.lenient)
+                                return value
+                            const match = row.modelData.items.find(item => item.value.toUpperCase() === value.toUpperCase())
+                            return match ? match.value : row.modelData.defaultValue
+                        }
+                        onEdited: (config) => fields.edited(config)
+                    }
+                }
+                Component {
+                    id: modifiersRow
+                    ColumnLayout {
+                        spacing: 4
+                        InspectorCaption {
+                            text: row.modelData.label
+                            Layout.fillWidth: true
+                        }
+                        Flow {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Repeater {
+                                model: row.modelData.items
+                                CheckBox {
+                                    required property var modelData
+                                    objectName: "mod_" + modelData.value
+                                    text: modelData.text
+                                    checked: fields.config ? fields.config[modelData.value] === true : false
+                                    onToggled: fields._write(modelData.value, checked)
+                                }
+                            }
+                        }
+                    }
+                }
+                Component {
+                    id: recorderRow
+                    HotkeyRecorder {
+                        caption: row.modelData.label
+                        config: fields.config
+                        onEdited: (config) => fields.edited(config)
+                    }
+                }
+                Component {
+                    id: obsRow
+                    ObsSetupCard {}
+                }
+                Component {
+                    id: macroRow
+                    MacroStepEditor {
+                        steps: Array.isArray(fields.config.actions) ? fields.config.actions : []
+                        decks: fields.decks
+                        onStepsEdited: (steps) => fields._write("actions", steps)
+                    }
+                }
             }
         }
     }
@@ -152,7 +164,4 @@ ColumnLayout {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
     }
-
-    readonly property bool hasFields: ["openApp", "openUrl", "meeting", "shortcut", "shell", "snippet", "media",
-        "timer", "switchPage", "delay", "macro", "webhook", "obs"].includes(actionType)
 }

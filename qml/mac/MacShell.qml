@@ -55,6 +55,7 @@ Item {
     Loader {
         id: faceLoader
         anchors.fill: parent
+        focus: true  // a focus scope: the face inside takes the keyboard
         sourceComponent: {
             switch (shell.face) {
             case "loading": return loadingFace

@@ -24,6 +24,7 @@ Rectangle {
     readonly property alias changelogDialog: changelogDialog
     readonly property alias aboutDialog: aboutDialog
     readonly property alias helpDialog: helpDialog
+    readonly property alias forgetDialog: forgetDialog
 
     radius: 20
     color: "#16161A"
@@ -52,12 +53,23 @@ Rectangle {
             implicitHeight: Math.max(56, cardRow.implicitHeight + 20)
             radius: 14
             color: cardMouse.containsMouse ? CV.alpha("white", 0.08) : CV.alpha("white", 0.05)
-            border.color: cardMouse.activeFocus ? "#18D2C2" : CV.alpha("white", 0.08)
+            border.color: CV.alpha("white", 0.08)
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Pair a phone"
             Keys.onReturnPressed: pairingDialog.open()
             Keys.onSpacePressed: pairingDialog.open()
+            // The menu key offers to forget the phone shown, as a secondary click does.
+            Keys.onMenuPressed: {
+                if (deviceSlider.currentDeviceId !== "")
+                    deviceMenu.openFor(devicesCard, deviceSlider.currentDeviceId, deviceSlider.currentDeviceName,
+                                       24, devicesCard.height / 2)
+            }
+
+            FocusRing {
+                shown: devicesCard.activeFocus
+                controlRadius: devicesCard.radius
+            }
 
             RowLayout {
                 id: cardRow
@@ -108,35 +120,63 @@ Rectangle {
             font.letterSpacing: 0.8
         }
 
+        // As tall as its pages until the column runs out of room, then it scrolls; "New Page"
+        // stays under it, always in sight.
         ListView {
             id: pageList
             objectName: "pageList"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.preferredHeight: contentHeight
+            Layout.maximumHeight: contentHeight
+            Layout.minimumHeight: Math.min(contentHeight, 56)
             clip: true
             spacing: 4
             model: decks
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+            function showActive() {
+                if (decks.activeIndex >= 0)
+                    positionViewAtIndex(decks.activeIndex, ListView.Contain)
+            }
+            // Up and Down walk every page, scrolling as they go.
+            function focusPage(index) {
+                if (index < 0 || index >= count)
+                    return
+                positionViewAtIndex(index, ListView.Contain)
+                const entry = itemAtIndex(index)
+                if (entry)
+                    entry.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Connections {
+                target: decks
+                function onActiveIndexChanged() { Qt.callLater(pageList.showActive) }
+            }
+            onHeightChanged: Qt.callLater(showActive)
+            Component.onCompleted: Qt.callLater(showActive)
+
             delegate: PageEntry {
                 width: ListView.view.width
                 store: sidebar.store
+                // Tab stops only at pages in sight; the others are one Up or Down away.
+                activeFocusOnTab: y + height / 2 >= pageList.contentY && y + height / 2 <= pageList.contentY + pageList.height
+                onActiveFocusChanged: if (activeFocus) pageList.positionViewAtIndex(index, ListView.Contain)
+                Keys.onUpPressed: pageList.focusPage(index - 1)
+                Keys.onDownPressed: pageList.focusPage(index + 1)
                 onSelected: designer.selectPage(deckId)
                 onMenuRequested: (x, y) => pageMenu.openFor(this, deckId, name, targetApp, x, y)
             }
+        }
 
-            footer: Item {
-                width: ListView.view.width
-                height: newPage.height + 8
-
-                NewPageButton {
-                    id: newPage
-                    y: 8
-                    width: parent.width
-                    onClicked: designer.newPage()
-                }
-            }
+        NewPageButton {
+            id: newPage
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            onClicked: designer.newPage()
+        }
+        Item {
+            Layout.fillHeight: true
         }
 
         Divider {}
@@ -180,7 +220,11 @@ Rectangle {
 
     DeviceMenu {
         id: deviceMenu
-        onForgetRequested: deviceId => sidebar.store.forgetDevice(deviceId)
+        onForgetRequested: deviceId => forgetDialog.ask(deviceId, deviceMenu.deviceName)
+    }
+    ForgetPhoneDialog {
+        id: forgetDialog
+        onForgetConfirmed: deviceId => sidebar.store.forgetDevice(deviceId)
     }
 
     PageMenu {
@@ -217,6 +261,7 @@ Rectangle {
     }
     AboutDialog {
         id: aboutDialog
+        version: sidebar.store.appVersion
     }
     HelpDialog {
         id: helpDialog

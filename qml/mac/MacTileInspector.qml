@@ -102,6 +102,8 @@ Rectangle {
                 text: editor.label
                 selectByMouse: true
                 onTextEdited: editor.setLabel(text)
+                // Return ends the edit and hands the keyboard back to the designer's keys.
+                onAccepted: focus = false
             }
 
             InspectorCaption { text: "Color" }

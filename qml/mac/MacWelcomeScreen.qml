@@ -28,8 +28,11 @@ Item {
 
     Component.onCompleted: {
         announcePaired()
-        // The first code is asked for after this frame, so the spinner shows for one frame.
-        if (!pairing.hasCode) Qt.callLater(pairing.newCode)
+        // The first code is asked for after this frame, so the spinner shows for one frame. A code
+        // that ran out while the designer was shown (the last phone was just forgotten) is replaced
+        // before the first frame: the welcome never opens on an expired code.
+        if (pairing.expired) pairing.newCode()
+        else if (!pairing.hasCode) Qt.callLater(pairing.newCode)
     }
 
     DriftingDiscs {
@@ -94,7 +97,14 @@ Item {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
             }
+            WebPairingOffer {
+                id: webOffer
+                width: parent.width
+                view: pairing
+                qrSize: 200
+            }
             PairingCodePanel {
+                visible: !webOffer.shown
                 anchors.horizontalCenter: parent.horizontalCenter
                 view: pairing
                 qrSize: 200

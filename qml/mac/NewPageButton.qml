@@ -44,7 +44,7 @@ AbstractButton {
             readonly property real s: 0.75  // half the stroke, so the stroke lies inside the button
 
             ShapePath {
-                strokeColor: button.visualFocus ? "#18D2C2" : CV.alpha("white", 0.3)
+                strokeColor: CV.alpha("white", 0.3)
                 strokeWidth: 1.5
                 fillColor: "transparent"
                 strokeStyle: ShapePath.DashLine
@@ -63,6 +63,12 @@ AbstractButton {
         }
     }
 
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 8
+    }
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }

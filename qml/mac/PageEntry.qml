@@ -24,7 +24,6 @@ Rectangle {
     implicitHeight: 52
     radius: 12
     color: isActive ? CV.alpha("white", 0.1) : hover.hovered ? CV.alpha("white", 0.04) : "transparent"
-    border.color: activeFocus ? "#18D2C2" : "transparent"
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ListItem
@@ -79,6 +78,10 @@ Rectangle {
         }
     }
 
+    FocusRing {
+        shown: entry.activeFocus
+        controlRadius: entry.radius
+    }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor

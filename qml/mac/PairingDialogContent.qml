@@ -3,9 +3,10 @@ import QtQuick.Templates as T
 import Corvanta
 
 // The body of the "Pair Phone" dialog, for pairing a further phone: the code as digits and as a
-// QR code with its countdown, "New Code" and "Close". Asks to be closed when a phone connects or
-// pairs while it is open, and by its two close buttons. Below the code, the phones already paired,
-// each of which can be forgotten, and the switch that still lets phones without encryption in.
+// QR code with its countdown, and "New Code". Asks to be closed when a phone connects or pairs
+// while it is open, and by its close button. Below the code, the phones already paired, each of
+// which can be forgotten once the user agrees, and the switch that still lets phones without
+// encryption in.
 Rectangle {
     id: dialog
     objectName: "pairingDialogContent"
@@ -50,6 +51,11 @@ Rectangle {
         Qt.callLater(function() { if (dialog.visible) dialog.closeRequested() })
     }
 
+    ForgetPhoneDialog {
+        id: forgetDialog
+        onForgetConfirmed: deviceId => dialog.store.forgetDevice(deviceId)
+    }
+
     Component.onCompleted: {
         dialog._lastConnection = dialog.store.connectionState
         dialog._shown = true
@@ -82,6 +88,9 @@ Rectangle {
                 width: 32
                 height: 32
                 hoverEnabled: true
+                Accessible.name: "Close"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 contentItem: Text {
                     text: "×"
                     color: Qt.rgba(1, 1, 1, closeCross.hovered ? 0.9 : 0.6)
@@ -92,6 +101,10 @@ Rectangle {
                 background: Rectangle {
                     radius: 16
                     color: closeCross.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                }
+                FocusRing {
+                    shown: closeCross.visualFocus
+                    controlRadius: 16
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: dialog.closeRequested()
@@ -105,7 +118,15 @@ Rectangle {
             lineHeight: 1.25
             wrapMode: Text.WordWrap
         }
+        WebPairingOffer {
+            id: webOffer
+            width: parent.width
+            view: pairing
+            qrSize: 140
+            boxPadding: 12
+        }
         PairingCodePanel {
+            visible: !webOffer.shown
             anchors.horizontalCenter: parent.horizontalCenter
             view: pairing
             qrSize: 140
@@ -176,7 +197,7 @@ Rectangle {
                         look: "flat"
                         tint: CV.theme.danger
                         fontSize: 12
-                        onClicked: dialog.store.forgetDevice(phoneRow.deviceId)
+                        onClicked: forgetDialog.ask(phoneRow.deviceId, phoneRow.name)
                     }
                 }
             }
@@ -226,12 +247,6 @@ Rectangle {
                 label: "New Code"
                 look: "tinted"
                 onClicked: pairing.newCode()
-            }
-            TintedButton {
-                objectName: "closeButton"
-                label: "Close"
-                look: "filled"
-                onClicked: dialog.closeRequested()
             }
         }
     }

@@ -44,9 +44,10 @@ Rectangle {
         failureDialog.open()
     }
 
-    // The pulse says frames are going out; a share nobody watches rests, and so does the pulse.
+    // The pulse says frames are going out; a share nobody watches rests, and so does the pulse. Like
+    // every decoration it holds still while nobody uses the window.
     SequentialAnimation on pulseProgress {
-        running: panel.sharing && share.watched && panel.visible
+        running: panel.sharing && share.watched && panel.visible && UserActivity.lively
         loops: Animation.Infinite
         NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutCubic }
         NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutCubic }
@@ -131,16 +132,25 @@ Rectangle {
             topInset: 0
             bottomInset: 0
             font.pixelSize: 12
-            // Display names can be long: the chosen one is cut short rather than running under the
-            // arrow.
-            contentItem: Text {
-                leftPadding: 12
-                rightPadding: displayChooser.indicator.width
-                text: displayChooser.displayText
+            // Display names can be long: the name is cut short, never the size, which tells two
+            // monitors of one model apart.
+            leftPadding: 12
+            contentItem: DisplayChoiceText {
+                display: displayChooser.currentIndex >= 0 ? share.displays[displayChooser.currentIndex] : null
                 font: displayChooser.font
-                color: "white"
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
+            }
+            delegate: ItemDelegate {
+                id: choice
+                required property var modelData
+                required property int index
+                objectName: "displayChoice" + index
+                width: ListView.view ? ListView.view.width : displayChooser.width
+                highlighted: displayChooser.highlightedIndex === index
+                font: displayChooser.font
+                contentItem: DisplayChoiceText {
+                    display: choice.modelData
+                    font: choice.font
+                }
             }
             model: share.displays
             textRole: "label"
@@ -198,6 +208,41 @@ Rectangle {
             id: failureText
             width: parent.width
             wrapMode: Text.WordWrap
+        }
+    }
+
+    // A display as the chooser shows it: its name, cut short when needed, then its size in full.
+    component DisplayChoiceText: Item {
+        id: choiceText
+        property var display: null
+        property font font
+        property real leftPadding: 0
+        property real rightPadding: 0
+
+        implicitHeight: nameText.implicitHeight
+        implicitWidth: leftPadding + nameText.implicitWidth + 6 + sizeText.implicitWidth + rightPadding
+
+        Text {
+            id: nameText
+            objectName: "displayName"
+            x: choiceText.leftPadding
+            width: Math.min(implicitWidth, choiceText.width - choiceText.leftPadding - choiceText.rightPadding
+                                           - sizeText.implicitWidth - 6)
+            anchors.verticalCenter: parent.verticalCenter
+            text: choiceText.display ? choiceText.display.name : ""
+            textFormat: Text.PlainText
+            font: choiceText.font
+            color: "white"
+            elide: Text.ElideRight
+        }
+        Text {
+            id: sizeText
+            objectName: "displaySize"
+            x: nameText.x + nameText.width + 6
+            anchors.verticalCenter: parent.verticalCenter
+            text: choiceText.display ? choiceText.display.size : ""
+            font: choiceText.font
+            color: CV.theme.secondaryText
         }
     }
 }

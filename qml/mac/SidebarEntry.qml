@@ -12,19 +12,28 @@ ItemDelegate {
     property string trailingGlyph
 
     Layout.fillWidth: true
-    implicitHeight: 40
+    // A text too long for the sidebar takes a second line rather than being cut.
+    implicitHeight: Math.max(40, implicitContentHeight + 12)
     leftPadding: 10
-    rightPadding: 10
+    rightPadding: 8
     hoverEnabled: true
+    // Item delegates take no focus by default; these are the sidebar's buttons and Tab reaches them.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 10
         color: entry.down ? CV.alpha("white", 0.1) : entry.hovered ? CV.alpha("white", 0.06) : "transparent"
-        border.color: entry.visualFocus ? "#18D2C2" : "transparent"
+
+        FocusRing {
+            shown: entry.visualFocus
+            controlRadius: 10
+        }
     }
 
     contentItem: RowLayout {
-        spacing: 10
+        spacing: 8
 
         Glyph {
             name: entry.glyph
@@ -32,10 +41,13 @@ ItemDelegate {
             color: CV.alpha("white", 0.7)
         }
         Label {
+            objectName: "entryText"
             Layout.fillWidth: true
             text: entry.text
             color: CV.alpha("white", 0.85)
             font.pixelSize: 13
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Label {

@@ -12,15 +12,50 @@ Rectangle {
     property string code
     property bool submitting: false
     property string manualHost
+    property int manualPort: 53117
+    readonly property string _manualAddress: manualHost + ":" + manualPort
     property string foundMacName
 
     signal digitTyped(string digit)
     signal backspaceTyped()
+    // Text pasted while the face has the keyboard: digits or a whole pairing link.
+    signal textPasted(string text)
     signal cancelled()
     signal scanRequested()
     signal manualIpRequested()
 
     color: "black"
+
+    // A hardware keyboard types the code too: digits, Backspace, paste; Escape leaves.
+    focus: visible
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Component.onCompleted: if (visible) forceActiveFocus()
+    Keys.onPressed: event => {
+        if (event.matches(StandardKey.Paste)) {
+            clipboardReader.text = ""
+            clipboardReader.paste()
+            if (clipboardReader.text !== "")
+                face.textPasted(clipboardReader.text)
+            clipboardReader.text = ""
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            face.backspaceTyped()
+            event.accepted = true
+        } else if (event.key === Qt.Key_Escape) {
+            face.cancelled()
+            event.accepted = true
+        } else if (/^[0-9]$/.test(event.text)) {
+            face.digitTyped(event.text)
+            event.accepted = true
+        }
+    }
+
+    // Reads the clipboard; never shown and never focused.
+    TextInput {
+        id: clipboardReader
+        visible: false
+        activeFocusOnPress: false
+    }
 
     Flickable {
         anchors.fill: parent
@@ -91,13 +126,16 @@ Rectangle {
                 Text {
                     objectName: "statusText"
                     Layout.fillWidth: true
-                    text: face.manualHost !== "" ? "Connecting manually to " + face.manualHost
+                    text: face.manualHost !== "" ? "Connecting manually to " + face._manualAddress
                         : face.foundMacName !== "" ? "Enter code shown on " + face.foundMacName
                         : "Searching for Computer on Wi-Fi..."
                     textFormat: Text.PlainText
                     color: face.manualHost === "" && face.foundMacName === "" ? CV.alpha("white", 0.38)
                                                                               : CV.alpha("white", 0.7)
                     font.pixelSize: 14
+                    // An address with its port may take a second line.
+                    wrapMode: Text.WrapAnywhere
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
             }
@@ -162,7 +200,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, column.width - ipGlyph.width - 24)
-                        text: face.manualHost !== "" ? "Change IP: " + face.manualHost : "Connect via IP Address"
+                        text: face.manualHost !== "" ? "Change IP: " + face._manualAddress : "Connect via IP Address"
                         textFormat: Text.PlainText
                         color: "#18D2C2"
                         font.pixelSize: 15

@@ -65,6 +65,10 @@ Item {
                     radius: 20
                     color: CV.alpha("white", 0.05)
                 }
+                // The link's run state: "queued" (waits for the link to come back) and "waiting"
+                // (the computer asks its user first) are told by a note over the tile.
+                readonly property string runState: cell.tile && page.session.tileStates[cell.tile.id] !== undefined
+                                                   ? page.session.tileStates[cell.tile.id] : "default"
                 Loader {
                     anchors.fill: parent
                     active: cell.hasTile
@@ -75,8 +79,46 @@ Item {
                         theme: page.theme
                         store: page.store
                         contentRotation: page.contentAngle
-                        runState: cell.tile && page.session.tileStates[cell.tile.id] !== undefined ? page.session.tileStates[cell.tile.id] : "default"
+                        runState: cell.runState === "waiting" ? "running"
+                                : cell.runState === "queued" ? "default" : cell.runState
                         onTapped: page.tileTapped(cell.tile)
+                    }
+                }
+                Rectangle {
+                    objectName: cell.tile ? "runNote_" + cell.tile.id : ""
+                    visible: cell.runState === "queued" || cell.runState === "waiting"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 10
+                    width: Math.min(parent.width - 12, noteGlyph.width + noteRow.spacing + noteText.implicitWidth + 20)
+                    height: 28
+                    radius: 14
+                    color: "#2A2116"
+                    border.color: CV.alpha(CV.theme.caution, 0.5)
+                    border.width: 1
+                    Row {
+                        id: noteRow
+                        anchors.centerIn: parent
+                        width: parent.width - 20
+                        spacing: 6
+                        Glyph {
+                            id: noteGlyph
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: cell.runState === "queued" ? "schedule" : "hourglass_empty"
+                            size: 14
+                            color: CV.theme.caution
+                        }
+                        Text {
+                            id: noteText
+                            objectName: "runNoteText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: noteRow.width - noteGlyph.width - noteRow.spacing
+                            text: cell.runState === "queued" ? "Runs when back" : "Approve on computer"
+                            color: CV.theme.text
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                        }
                     }
                 }
             }

@@ -131,17 +131,20 @@ Item {
                     width: parent.width
                     spacing: 10
                     Text { text: "Color"; color: "white"; font.pixelSize: 13; font.bold: true }
-                    Flow {
+                    Row {
+                        id: colourRow
                         width: parent.width
-                        // Six swatches and the custom colour on one row, 10 apart where the width allows.
-                        spacing: Math.max(4, Math.min(10, (width - 7 * 38) / 6))
+                        // Six swatches and the custom colour always on one row: 38 wide and 10 apart
+                        // where the width allows, smaller where it does not.
+                        readonly property real side: Math.min(38, Math.floor((width - 6 * 6) / 7))
+                        spacing: Math.max(6, Math.min(10, (width - 7 * side) / 6))
                         Repeater {
                             model: editor.swatches
                             Rectangle {
                                 required property string modelData
                                 objectName: "swatch_" + modelData
-                                width: 38
-                                height: 38
+                                width: colourRow.side
+                                height: colourRow.side
                                 radius: 10
                                 color: CV.tile(modelData).fill
                                 border.width: 2
@@ -151,9 +154,9 @@ Item {
                         }
                         Rectangle {
                             objectName: "customColor"
-                            width: 38
-                            height: 38
-                            radius: 19
+                            width: colourRow.side
+                            height: colourRow.side
+                            radius: colourRow.side / 2
                             border.width: 2
                             border.color: String(editor.tile.color).startsWith("#") ? "white" : "transparent"
                             color: "transparent"

@@ -213,9 +213,13 @@ Item {
         height: parent ? parent.height : 0
         padding: 0
         modal: true
+        // Escape (or the system's Back) closes it, as does its close button or pulling its handle.
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         Overlay.modal: Scrim {}
         background: Item {}
         contentItem: Loader {
+            focus: true
             active: changelog.opened
             sourceComponent: ChangelogSheet {
                 store: home.store
@@ -228,7 +232,7 @@ Item {
         id: about
         objectName: "aboutDialog"
         title: "About Corvanta"
-        body: "Corvanta\nVersion 1.0.0\n\nTurns your phone into a control surface for your computer."
+        body: "Corvanta\nVersion " + home.store.appVersion + "\n\nTurns your phone into a control surface for your computer."
     }
 
     InfoDialog {

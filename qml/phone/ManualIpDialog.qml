@@ -3,17 +3,41 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Corvanta
 
-// Asks for the computer's address. An empty answer removes the manual address, so the computer
-// found on the network is used again.
+// Asks for the computer's address and, optionally, its port ("host:port" in the address field works
+// too). An empty address removes the manual address, so the computer found on the network is used
+// again; an address without a port means the usual 53117.
 Dialog {
     id: dialog
     objectName: "manualIpDialog"
 
-    signal hostChosen(string host)
+    signal hostChosen(string host, int port)
 
-    function openWith(host) {
+    readonly property int defaultPort: 53117
+
+    function openWith(host, port) {
         field.text = host
+        portField.text = host !== "" && port > 0 && port !== defaultPort ? String(port) : ""
         open()
+    }
+
+    function _submit() {
+        if (portField.text === "" || portField.acceptableInput)
+            accept()
+    }
+
+    // {host, port}: a port written after the address wins over an empty port field.
+    function _choice() {
+        let host = field.text.trim()
+        let port = portField.text.trim() !== "" ? parseInt(portField.text.trim(), 10) : 0
+        const split = /^([^:\s]+):(\d{1,5})$/.exec(host)
+        if (split) {
+            host = split[1]
+            if (port === 0)
+                port = parseInt(split[2], 10)
+        }
+        if (!(port >= 1 && port <= 65535))
+            port = defaultPort
+        return { host: host, port: port }
     }
 
     onOpened: field.forceActiveFocus()
@@ -30,15 +54,34 @@ Dialog {
         color: "#1E1E1F"
     }
 
-    TextField {
-        id: field
-        objectName: "manualIpField"
+    Column {
         width: parent.width
-        color: "white"
-        placeholderText: "e.g. 192.168.1.15"
-        placeholderTextColor: CV.theme.secondaryText
-        inputMethodHints: Qt.ImhFormattedNumbersOnly
-        onAccepted: dialog.accept()
+        spacing: 8
+
+        TextField {
+            id: field
+            objectName: "manualIpField"
+            width: parent.width
+            color: "white"
+            placeholderText: "e.g. 192.168.1.15"
+            placeholderTextColor: CV.theme.secondaryText
+            inputMethodHints: Qt.ImhUrlCharactersOnly
+            Keys.onReturnPressed: dialog._submit()
+            Keys.onEnterPressed: dialog._submit()
+        }
+        TextField {
+            id: portField
+            objectName: "manualPortField"
+            width: parent.width
+            color: "white"
+            placeholderText: "Port (optional, 53117)"
+            placeholderTextColor: CV.theme.secondaryText
+            inputMethodHints: Qt.ImhDigitsOnly
+            validator: IntValidator { bottom: 1; top: 65535 }
+            // An empty port is allowed (the usual one), which the validator alone would refuse.
+            Keys.onReturnPressed: dialog._submit()
+            Keys.onEnterPressed: dialog._submit()
+        }
     }
 
     footer: DialogButtonBox {
@@ -55,9 +98,13 @@ Dialog {
             text: "OK"
             flat: true
             Material.foreground: "#18D2C2"
+            enabled: portField.text === "" || portField.acceptableInput
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }
 
-    onAccepted: hostChosen(field.text.trim())
+    onAccepted: {
+        const choice = _choice()
+        hostChosen(choice.host, choice.port)
+    }
 }

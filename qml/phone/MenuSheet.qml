@@ -226,7 +226,7 @@ Popup {
                         glyph: "info"
                         glyphColor: "#4F8CFF"
                         title: "About Corvanta"
-                        trailingText: "v" + (sheet.store.appVersion !== "" ? sheet.store.appVersion : "1.0.0")
+                        trailingText: "v" + sheet.store.appVersion
                         onTapped: {
                             sheet.closeThen(() => sheet.aboutRequested())
                         }

@@ -4,7 +4,7 @@ import Corvanta
 // The phone's own keyboard typing on the computer: an invisible one-pixel field that always holds
 // one zero-width space with the cursor behind it. Whatever the keyboard does to the field goes out
 // at once — new text as "remoteText", Return as "returnKey", erasing the space (Backspace) as
-// "delete" — and the field is put back. Text an input method is still composing is not part of the
+// "backspace" — and the field is put back. Text an input method is still composing is not part of the
 // field's text; it leaves once, when it is committed.
 TextEdit {
     id: field
@@ -38,7 +38,7 @@ TextEdit {
             return
         }
         if (text.length === 0) {
-            remoteInput.send({"type": "remoteShortcut", "shortcut": "delete"})
+            remoteInput.send({"type": "remoteShortcut", "shortcut": "backspace"})
         } else {
             const typed = text.startsWith(sentinel) ? text.substring(1) : text.replace(sentinel, "")
             if (typed === "\n")

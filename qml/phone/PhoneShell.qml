@@ -20,18 +20,11 @@ Item {
     property real contentAngle: 0
 
     readonly property alias session: session
-    readonly property bool connected: store.connectionState === "connected"
+    readonly property bool connected: session.connected
     // Re-establishing the link keeps the screen in use rather than flashing the pairing face.
-    readonly property bool linkUp: connected || store.connectionState === "reconnecting"
+    readonly property bool linkUp: session.linkUp
     // What the view shows, the redirects to the welcome face applied.
-    readonly property string shownView: {
-        if (!linkUp && (view === "home" || view === "editDeck"))
-            return "pair"
-        return view
-    }
-    // Tiles between their tap and their result; a tile runs once at a time.
-    property var _busyTiles: ({})
-    property var _runs: ({})
+    readonly property string shownView: linkUp, session.shownView(view)
     property bool _started: false
 
     focus: true
@@ -55,29 +48,15 @@ Item {
         return PhoneCatalog.applyDefaults(tile, entry)
     }
 
-    function _isBusy(tileId) {
-        return _busyTiles[tileId] === true || session.tileStates[tileId] === "running"
-    }
-
-    function _setBusy(tileId, busy) {
-        const next = Object.assign({}, _busyTiles)
-        if (busy)
-            next[tileId] = true
-        else
-            delete next[tileId]
-        _busyTiles = next
-    }
-
     function _run(tile) {
-        if (!tile || _isBusy(tile.id))
+        if (!tile || !session.claimTile(tile.id))
             return
-        _setBusy(tile.id, true)
         if (tile.requiresConfirmation === true) {
             _confirm(tile, function (answer) {
                 if (answer === true)
                     _start(tile)
                 else
-                    _setBusy(tile.id, false)
+                    session.releaseTile(tile.id)
             })
         } else {
             _start(tile)
@@ -89,20 +68,10 @@ Item {
             device.playSound(tile.sound)
         if (storeView.hapticFeedback)
             device.impact(Feedback.Light)
-        const run = session.runTile(tile)
-        const next = Object.assign({}, _runs)
-        next[run] = tile.id
-        _runs = next
+        session.runTile(tile)
     }
 
     function _finished(run, message, status) {
-        const tileId = _runs[run]
-        if (tileId === undefined)
-            return
-        const next = Object.assign({}, _runs)
-        delete next[run]
-        _runs = next
-        _setBusy(tileId, false)
         if (status === "success") {
             _toast(message, "#14694F", "check_rounded")
             device.countSuccessfulRun()
@@ -115,8 +84,12 @@ Item {
 
     // The computer asks its user before running the tile; the run goes on waiting for the answer.
     function _waiting(run) {
-        if (_runs[run] !== undefined)
-            _toast("Waiting for permission on your PC\u2026", "#8A5A00", "hourglass_empty")
+        _toast("Waiting for permission on " + store.macName + "\u2026", "#8A5A00", "hourglass_empty")
+    }
+
+    // Tapped while the link comes back: the tile runs once it is back.
+    function _queued(run) {
+        _toast("Will run when " + store.macName + " is back", "#8A5A00", "schedule")
     }
 
     // Yields true ("Run it"), false ("Cancel") or undefined (dismissed) to answer().
@@ -179,6 +152,7 @@ Item {
         // (and its camera) for one frame.
         _redirect()
         _started = true
+        _pairFromLink()
     }
     Component.onDestruction: device.stopListening()
 
@@ -186,10 +160,9 @@ Item {
     function _redirect() {
         if (!store.ready || !session.hasSeenOnboarding)
             return
-        if (!linkUp && ["home", "editDeck", "editTile", "pickAction"].indexOf(view) >= 0)
-            view = "pair"
-        else if (connected && ["welcome", "pair", "connected"].indexOf(view) >= 0)
-            view = "home"
+        const next = session.redirect(view)
+        if (next !== view)
+            view = next
     }
     onViewChanged: Qt.callLater(_redirect)
     onLinkUpChanged: Qt.callLater(_redirect)
@@ -200,8 +173,11 @@ Item {
         store: shell.store
         onRunFinished: (run, message, status) => shell._finished(run, message, status)
         onRunWaiting: run => shell._waiting(run)
+        onRunQueued: run => shell._queued(run)
         onResumeRefused: error => shell._toast(error, "#B4231B", "link_off")
         onComputerUnproven: warning => shell._toast(warning, "#B4231B", "link_off")
+        onComputerNotice: message => shell._toast(message, "#8A5A00", "info")
+        onScreenShareProblem: reason => shell._toast(reason, "#B4231B", "desktop_access_disabled")
         onHasSeenOnboardingChanged: Qt.callLater(shell._redirect)
     }
 
@@ -213,6 +189,21 @@ Item {
     PairingLinkInbox {
         id: pairingLinks
         store: shell.store
+    }
+
+    // A pairing link on the first start is what the person asked for: it pairs at once and the
+    // introduction slides are skipped.
+    PhonePairing {
+        id: linkWatch
+        store: shell.store
+        onPendingLinkChanged: Qt.callLater(shell._pairFromLink)
+    }
+
+    function _pairFromLink() {
+        if (!store.ready || session.hasSeenOnboarding || !linkWatch.hasPendingLink)
+            return
+        session.markOnboardingSeen()
+        _go("welcome")
     }
 
     // The tiles' own press feedback goes to the device.
@@ -246,6 +237,8 @@ Item {
         id: screen
         objectName: "screen"
         anchors.fill: parent
+        // The banner takes its own room: the screen below it stays whole.
+        anchors.topMargin: reconnectBanner.shown ? reconnectBanner.height + 16 : 0
 
         readonly property string file: {
             if (!shell.store.ready || !shell._started)
@@ -353,6 +346,20 @@ Item {
 
     ConfirmRunDialog {
         id: confirmDialog
+    }
+
+    // While the link comes back on the screens in use; the pairing faces say it their own way.
+    ReconnectBanner {
+        id: reconnectBanner
+        readonly property bool shown: shell.store.connectionState === "reconnecting" && session.hasSeenOnboarding
+                                      && ["welcome", "pair"].indexOf(shell.shownView) < 0
+        visible: shown
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        macName: shell.store.macName
+        onRetryRequested: session.reconnectPhone()
     }
 
     // The pairing screen takes the agreed link; while linked it shows once the connection is closed,

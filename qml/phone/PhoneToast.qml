@@ -10,6 +10,8 @@ Rectangle {
     property string message
     property string icon
     readonly property bool shown: hideTimer.running
+    // White where it reads; on a light background (coral, amber) the text turns dark.
+    readonly property color ink: CV.readableTextOn(color, "white")
 
     function show(text, background, glyph) {
         message = text
@@ -45,7 +47,7 @@ Rectangle {
             visible: toast.icon !== ""
             name: toast.icon
             size: 18
-            color: "white"
+            color: toast.ink
         }
         Text {
             objectName: "toastText"
@@ -53,7 +55,7 @@ Rectangle {
             width: parent.width - (glyph.visible ? glyph.width + parent.spacing : 0)
             text: toast.message
             textFormat: Text.PlainText
-            color: "white"
+            color: toast.ink
             font.pixelSize: 14
             wrapMode: Text.Wrap
             maximumLineCount: 3

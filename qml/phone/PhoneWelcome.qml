@@ -11,23 +11,29 @@ Item {
     required property AppStore store
 
     signal paired()
-    signal toastRequested(string text)
+    // Errors show in coral with a warning or close glyph; color and icon empty: the neutral bar.
+    signal toastRequested(string text, string color, string icon)
 
     property bool submitting: false
     property bool codeEntry: false
     property string code: ""
     property string manualHost: ""  // empty: none
+    // The manual address's port (from the address dialog or a pairing link); the computer found on
+    // the network is reached at the port its beacon names.
     property int port: 53117
+    readonly property int _targetPort: manualHost !== "" ? port : pairing.foundMacPort
     property bool scanning: false
     property bool scanHandled: false
 
     property int _attempt: 0
     property string _lastRefusedLink: ""
 
+    readonly property string _errorColor: "#FF6B5A"
     readonly property string _noComputerText: "No computer discovered yet. Please enter the IP address manually."
     readonly property string _pairingFailedText: "Pairing failed. Check the code and try again."
     readonly property string _refusedLinkText: "That pairing link can\u2019t be used: it does not name a computer, port and six-digit code."
     readonly property string _notALinkText: "That is not a Corvanta pairing link."
+    readonly property string _notACodeText: "Paste the six-digit code or a pairing link."
 
     function _typeDigit(d) {
         if (submitting || code.length >= 6)
@@ -49,11 +55,28 @@ Item {
         const host = manualHost !== "" ? manualHost : pairing.foundMacHost
         if (host === "") {
             submitting = false
-            toastRequested(_noComputerText)
+            toastRequested(_noComputerText, _errorColor, "warning_rounded")
             code = ""
             return
         }
-        _attempt = pairing.submitPairing(code, host, port, fingerprint)
+        _attempt = pairing.submitPairing(code, host, _targetPort, fingerprint)
+    }
+
+    // Pasted into the code entry: a pairing link pairs as a scanned one would; digits (spaces and
+    // dashes between them allowed) are typed in.
+    function _paste(text) {
+        const trimmed = text.trim()
+        if (pairing.readScan(trimmed).verdict !== "ignored") {
+            _takeLink(trimmed)
+            return
+        }
+        const digits = trimmed.replace(/[\s-]/g, "")
+        if (!/^[0-9]{1,6}$/.test(digits)) {
+            toastRequested(_notACodeText, _errorColor, "warning_rounded")
+            return
+        }
+        for (const d of digits)
+            _typeDigit(d)
     }
 
     function _leaveCodeEntry() {
@@ -62,7 +85,7 @@ Item {
     }
 
     function _showManualIpDialog() {
-        manualIpDialog.openWith(manualHost)
+        manualIpDialog.openWith(manualHost, port)
     }
 
     function _startScanner() {
@@ -84,7 +107,7 @@ Item {
         if (reading.verdict === "refused") {
             // The camera sees the same code several times a second: one message per code.
             if (text !== _lastRefusedLink)
-                toastRequested(_refusedLinkText)
+                toastRequested(_refusedLinkText, _errorColor, "close_rounded")
             _lastRefusedLink = text
             return "refused"
         }
@@ -109,7 +132,7 @@ Item {
         _lastRefusedLink = ""
         codeEntry = true
         if (_onQRCodeScanned(text.trim()) === "ignored")
-            toastRequested(_notALinkText)
+            toastRequested(_notALinkText, _errorColor, "warning_rounded")
     }
 
     function _takePendingLink() {
@@ -130,7 +153,8 @@ Item {
                 welcome.paired()
                 return
             }
-            welcome.toastRequested(error !== "" ? error : welcome._pairingFailedText)
+            welcome.toastRequested(error !== "" ? error : welcome._pairingFailedText, welcome._errorColor,
+                                   "close_rounded")
             welcome.code = ""
         }
     }
@@ -141,13 +165,15 @@ Item {
         anchors.fill: parent
         visible: !welcome.scanning && !welcome.codeEntry
         canWake: pairing.canWake
+        reconnectName: pairing.pairedMacName
+        onReconnectRequested: pairing.reconnect()
         onPairRequested: {
             welcome.codeEntry = true
             welcome.code = ""
         }
         onWakeRequested: {
             pairing.wakeMac()
-            welcome.toastRequested("Sent Magic Packet to wake Computer!")
+            welcome.toastRequested("Sent Magic Packet to wake Computer!", "#FFC107", "bolt_rounded")
         }
     }
 
@@ -157,9 +183,11 @@ Item {
         code: welcome.code
         submitting: welcome.submitting
         manualHost: welcome.manualHost
+        manualPort: welcome.port
         foundMacName: pairing.foundMacName
         onDigitTyped: (digit) => welcome._typeDigit(digit)
         onBackspaceTyped: welcome._backspace()
+        onTextPasted: (text) => welcome._paste(text)
         onCancelled: welcome._leaveCodeEntry()
         onScanRequested: welcome._startScanner()
         onManualIpRequested: welcome._showManualIpDialog()
@@ -172,12 +200,15 @@ Item {
             onBack: welcome._stopScanner()
             onDetected: (text) => welcome._onQRCodeScanned(text)
             onLinkGiven: (text) => welcome._takeLink(text)
-            onToastRequested: (text) => welcome.toastRequested(text)
+            onToastRequested: (text) => welcome.toastRequested(text, welcome._errorColor, "warning_rounded")
         }
     }
 
     ManualIpDialog {
         id: manualIpDialog
-        onHostChosen: (host) => welcome.manualHost = host
+        onHostChosen: (host, port) => {
+            welcome.manualHost = host
+            welcome.port = port
+        }
     }
 }

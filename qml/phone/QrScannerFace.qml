@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import Corvanta
 
 // The QR scanner: the camera's picture under a dimmed frame, and codes read only inside the frame.
@@ -86,7 +85,7 @@ Rectangle {
             label: pictureReader.busy ? "Reading the picture\u2026" : "Open an image\u2026"
             expand: true
             enabled: !pictureReader.busy
-            onClicked: pictureDialog.open()
+            onClicked: pictureDialog.openHere()
         }
         CVButton {
             objectName: "pasteLinkButton"
@@ -162,11 +161,10 @@ Rectangle {
         }
     }
 
-    FileDialog {
+    // In the app's own look, starting in the pictures folder.
+    ImagePickerSheet {
         id: pictureDialog
-        title: "Open a picture of the QR code"
-        nameFilters: ["Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)", "All files (*)"]
-        onAccepted: pictureReader.read(selectedFile)
+        onChosen: (file) => pictureReader.read(file)
     }
 
     PasteLinkDialog {

@@ -1,12 +1,16 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import QtQuick.Window
 import QtQuick.Templates as T
 import Corvanta
 
 // The computer's screen, full screen: the newest frame of its stream in a zoomable, pannable area
 // with the frame rate; while control is on, a tap clicks and a long press right-clicks at that point
-// of the computer's screen. The bar over it goes back, turns the view, zooms, types and switches
-// control. Every failure ends in a text and "Reconnect"; nothing retries by itself.
+// of the computer's screen. The bar over it goes back, types and switches control; its overflow menu
+// turns the view and zooms. Zoomed in, a double tap fits the picture again. However the viewer is
+// left (its Back, the system's Back or Escape), the computer stops sharing. Every failure ends in a
+// text and "Reconnect"; nothing retries by itself.
 Rectangle {
     id: viewer
     objectName: "screenShareView"
@@ -49,13 +53,31 @@ Rectangle {
             device.lockPortraitUp()
     }
     Component.onDestruction: {
+        _stopSharing()
         if (device)
             device.allowAllOrientations()
     }
 
-    function _back() {
+    property bool _stopped: false
+    // Once, whichever way the viewer is left: nobody watches any more.
+    function _stopSharing() {
+        if (_stopped)
+            return
+        _stopped = true
         stream.stopSharing()
+    }
+
+    function _back() {
+        _stopSharing()
         closeRequested()
+    }
+
+    readonly property bool zoomed: Math.abs(content.scale - 1) > 0.001 || Math.abs(content.x) > 0.5
+                                   || Math.abs(content.y) > 0.5
+    function _resetZoom() {
+        content.scale = 1
+        content.x = 0
+        content.y = 0
     }
 
     function _reconnect() {
@@ -109,6 +131,9 @@ Rectangle {
         property color glyphColor: "white"
         property color fill: Qt.rgba(1, 1, 1, 0.14)
         property real glyphSize: 18
+        // Only the glyph, where the bar is short of room; the text stays for screen readers.
+        property bool compact: false
+        Accessible.name: text
         implicitHeight: 36
         implicitWidth: pillRow.implicitWidth + 24
         opacity: down ? 0.6 : 1
@@ -129,7 +154,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    visible: pill.text !== ""
+                    visible: pill.text !== "" && !pill.compact
                     text: pill.text
                     textFormat: Text.PlainText
                     color: "white"
@@ -195,14 +220,34 @@ Rectangle {
                 objectName: "clickHandler"
                 // The release that ends a long press is not a tap as well.
                 property bool longPressDone: false
+                // Fitted, every tap clicks at once (two make a double click on the computer). Zoomed
+                // in, a double tap fits the picture again, so a single tap clicks once no second one
+                // follows.
+                property bool zoomedAtPress: false
                 longPressThreshold: 0.5
                 onPressedChanged: {
-                    if (pressed)
+                    if (pressed) {
                         longPressDone = false
+                        zoomedAtPress = viewer.zoomed
+                    }
                 }
                 onTapped: eventPoint => {
-                    if (!longPressDone)
+                    if (longPressDone)
+                        return
+                    if (!zoomedAtPress) {
                         viewer._sendClick(eventPoint.position, 0)
+                    } else if (pendingClick.running && pendingClick.near(eventPoint.position)) {
+                        pendingClick.stop()
+                        viewer._resetZoom()
+                    } else {
+                        if (pendingClick.running) {
+                            pendingClick.stop()
+                            pendingClick.triggered()
+                        }
+                        pendingClick.at = eventPoint.position
+                        pendingClick.send = viewer.controlEnabled
+                        pendingClick.start()
+                    }
                 }
                 onLongPressed: {
                     longPressDone = true
@@ -212,6 +257,18 @@ Rectangle {
                         viewer.device.impact(Feedback.Medium)
                     viewer._sendClick(point.pressPosition, 1)
                 }
+            }
+
+            // Zoomed in, a tap clicks once no second tap followed it.
+            Timer {
+                id: pendingClick
+                property point at
+                property bool send: false  // control was on at the tap
+                function near(point) {
+                    return Math.hypot(point.x - at.x, point.y - at.y) < 40
+                }
+                interval: Qt.styleHints.mouseDoubleClickInterval
+                onTriggered: if (send) viewer._sendClick(at, 0)
             }
 
             Rectangle {
@@ -335,9 +392,12 @@ Rectangle {
             font.pixelSize: 15
         }
 
-        // The bar over the picture; it scrolls sideways when it does not fit.
+        // The bar over the picture: what is needed while watching stays in it at any width (the
+        // status text gives way first); turning and zooming are in its overflow menu. Touches on
+        // the bar stay on the bar.
         Rectangle {
             id: bar
+            objectName: "viewerBar"
             width: parent.width
             height: 64
             gradient: Gradient {
@@ -345,102 +405,111 @@ Rectangle {
                 GradientStop { position: 1; color: "transparent" }
             }
 
-            Flickable {
-                id: barScroller
-                objectName: "barScroller"
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                preventStealing: true
+                onWheel: wheel => wheel.accepted = true
+            }
+
+            RowLayout {
+                id: barRow
+                objectName: "barRow"
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
-                contentWidth: barRow.implicitWidth + 8
-                contentHeight: height
-                flickableDirection: Flickable.HorizontalFlick
-                interactive: contentWidth > width
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
+                spacing: 8
 
-                Row {
-                    id: barRow
-                    height: parent.height
-                    spacing: 8
-
-                    Pill {
-                        objectName: "backPill"
+                RoundButton {
+                    objectName: "backPill"
+                    glyph: "arrow_back"
+                    onClicked: viewer._back()
+                }
+                Rectangle {
+                    objectName: "statusPill"
+                    // Its own width where there is room; down to the dot where there is not.
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: implicitWidth
+                    Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: 36
+                    implicitWidth: statusDot.width + statusText.implicitWidth + 8 + 24
+                    implicitHeight: 36
+                    radius: height / 2
+                    color: Qt.rgba(0, 0, 0, 0.5)
+                    clip: true
+                    Row {
+                        id: statusRow
                         anchors.verticalCenter: parent.verticalCenter
-                        glyph: "arrow_back"
-                        text: "Back"
-                        onClicked: viewer._back()
-                    }
-                    Rectangle {
-                        objectName: "statusPill"
-                        anchors.verticalCenter: parent.verticalCenter
-                        height: 36
-                        width: statusRow.implicitWidth + 24
-                        radius: height / 2
-                        color: Qt.rgba(0, 0, 0, 0.5)
-                        Row {
-                            id: statusRow
-                            anchors.centerIn: parent
-                            spacing: 8
-                            Dot {
-                                anchors.verticalCenter: parent.verticalCenter
-                                color: stream.failed ? "#FF5252" : "#4CD964"
-                            }
-                            Text {
-                                objectName: "statusText"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: stream.failed ? "Disconnected"
-                                    : stream.connecting ? "Connecting\u2026" : "Live \u00b7 " + stream.fps + " fps"
-                                color: "white"
-                                font.pixelSize: 14
-                                font.weight: Font.DemiBold
-                            }
+                        x: 12
+                        width: parent.width - 24
+                        spacing: 8
+                        Dot {
+                            id: statusDot
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: stream.failed ? "#FF5252" : "#4CD964"
+                        }
+                        Text {
+                            id: statusText
+                            objectName: "statusText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, statusRow.width - statusDot.width - statusRow.spacing)
+                            text: stream.failed ? "Disconnected"
+                                : stream.connecting ? "Connecting\u2026" : "Live \u00b7 " + stream.fps + " fps"
+                            color: "white"
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
                         }
                     }
-                    RoundButton {
-                        objectName: "rotateButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: viewer.landscape ? "screen_lock_portrait" : "screen_rotation"
-                        onClicked: viewer._toggleLandscape()
-                    }
-                    RoundButton {
-                        objectName: "zoomOutButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: "zoom_out"
-                        onClicked: viewer._zoomOut()
-                    }
-                    RoundButton {
-                        objectName: "zoomInButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: "zoom_in"
-                        onClicked: viewer._zoomIn()
-                    }
-                    RoundButton {
-                        objectName: "keyboardButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: "keyboard"
-                        onClicked: viewer._showKeyboardDialog()
-                    }
-                    Pill {
-                        objectName: "controlPill"
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: viewer.controlEnabled ? "mouse" : "mouse_outlined"
-                        glyphColor: viewer.controlEnabled ? viewer.accent : "grey"
-                        text: viewer.controlEnabled ? "Control On" : "View Only"
-                        onClicked: viewer.controlEnabled = !viewer.controlEnabled
-                    }
                 }
-            }
-            // More of the bar lies to the right.
-            Rectangle {
-                visible: barScroller.contentX < barScroller.contentWidth - barScroller.width - 1
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.bottom: parent.bottom
-                width: 32
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.9) }
+                Item { Layout.fillWidth: true }
+                RoundButton {
+                    objectName: "keyboardButton"
+                    glyph: "keyboard"
+                    onClicked: viewer._showKeyboardDialog()
+                }
+                Pill {
+                    objectName: "controlPill"
+                    glyph: viewer.controlEnabled ? "mouse" : "mouse_outlined"
+                    glyphColor: viewer.controlEnabled ? viewer.accent : "grey"
+                    text: viewer.controlEnabled ? "Control On" : "View Only"
+                    compact: bar.width < 420
+                    onClicked: viewer.controlEnabled = !viewer.controlEnabled
+                }
+                RoundButton {
+                    id: moreButton
+                    objectName: "moreButton"
+                    glyph: "more_vert"
+                    onClicked: moreMenu.open()
+
+                    Menu {
+                        id: moreMenu
+                        objectName: "viewerMenu"
+                        y: moreButton.height + 4
+                        x: moreButton.width - width
+
+                        MenuItem {
+                            objectName: "rotateButton"
+                            text: viewer.landscape ? "Portrait" : "Landscape"
+                            onTriggered: viewer._toggleLandscape()
+                        }
+                        MenuItem {
+                            objectName: "zoomInButton"
+                            text: "Zoom in"
+                            onTriggered: viewer._zoomIn()
+                        }
+                        MenuItem {
+                            objectName: "zoomOutButton"
+                            text: "Zoom out"
+                            onTriggered: viewer._zoomOut()
+                        }
+                        MenuItem {
+                            objectName: "fitButton"
+                            text: "Fit to screen"
+                            enabled: viewer.zoomed
+                            onTriggered: viewer._resetZoom()
+                        }
+                    }
                 }
             }
         }

@@ -240,7 +240,7 @@ Rectangle {
                         objectName: "helpText"
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
-                        text: "1 Finger: Move & Tap\n2 Fingers: Scroll & Right Click\n3 Fingers: Windows\n4 Fingers: Pinch to Lock"
+                        text: "1 Finger: Move & Tap\n2 Fingers: Scroll & Right Click\n3 Fingers: Swipe Up for Windows, Down for Desktop\n3 Fingers: Pinch to Lock"
                         color: CV.theme.secondaryText
                         font.pixelSize: 13
                         lineHeight: 1.5
@@ -309,6 +309,60 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                 }
                 onClicked: modelData.name === "leftButton" ? gestures.primaryClick() : gestures.secondaryClick()
+            }
+        }
+    }
+
+    // While the keyboard is up: the keys a phone keyboard lacks, sent as they are tapped.
+    Row {
+        id: keysBar
+        objectName: "keysBar"
+        visible: trackpad.keyboardVisible
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        height: 48
+        spacing: 8
+
+        Repeater {
+            model: [
+                { key: "escape", label: "Esc", glyph: "" },
+                { key: "arrow_left", label: "", glyph: "keyboard_arrow_left" },
+                { key: "arrow_up", label: "", glyph: "keyboard_arrow_up" },
+                { key: "arrow_down", label: "", glyph: "keyboard_arrow_down" },
+                { key: "arrow_right", label: "", glyph: "keyboard_arrow_right" }
+            ]
+            delegate: AbstractButton {
+                required property var modelData
+                objectName: "key_" + modelData.key
+                width: modelData.label !== "" ? 64 : 52
+                height: keysBar.height
+                background: Rectangle {
+                    radius: 14
+                    color: parent.pressed ? CV.alpha(trackpad.accent, 0.2) : CV.alpha("white", 0.08)
+                    border.width: 1
+                    border.color: CV.alpha("white", 0.12)
+                }
+                contentItem: Item {
+                    Text {
+                        anchors.centerIn: parent
+                        visible: modelData.label !== ""
+                        text: modelData.label
+                        color: CV.alpha("white", 0.85)
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                    }
+                    Glyph {
+                        anchors.centerIn: parent
+                        visible: modelData.glyph !== ""
+                        name: modelData.glyph
+                        size: 24
+                        color: CV.alpha("white", 0.85)
+                    }
+                }
+                // The field keeps the keyboard up.
+                focusPolicy: Qt.NoFocus
+                onClicked: trackpad.remoteInput.send({"type": "remoteShortcut", "shortcut": modelData.key})
             }
         }
     }

@@ -11,10 +11,13 @@ Flickable {
     objectName: "welcomePage"
 
     property bool canWake: false
+    // The computer the phone is still paired with; it is offered first. Empty when none.
+    property string reconnectName
     // 0 → 1 once, over the entrance.
     property real entrance: 0
 
     signal pairRequested()
+    signal reconnectRequested()
     signal wakeRequested()
 
     readonly property string webHost: "corvanta.app"
@@ -170,14 +173,41 @@ Flickable {
         Item { Layout.fillHeight: true }
 
         T.Button {
-            id: pairButton
-            objectName: "pairButton"
+            id: reconnectButton
+            objectName: "reconnectButton"
+            visible: page.reconnectName !== ""
             Layout.fillWidth: true
             implicitHeight: 56
             opacity: page._fade
             contentItem: Text {
-                text: "Pair with PC/Mac"
-                color: CV.readableTextOn(pairButton.background.color, "white")
+                text: "Reconnect to " + page.reconnectName
+                textFormat: Text.PlainText
+                color: CV.readableTextOn(reconnectButton.background.color, "white")
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            background: Rectangle {
+                radius: 16
+                color: reconnectButton.down ? Qt.darker("#00CDD2", 1.15) : "#00CDD2"
+            }
+            onClicked: page.reconnectRequested()
+        }
+
+        // With a paired computer offered above, pairing is the second choice and looks it.
+        T.Button {
+            id: pairButton
+            objectName: "pairButton"
+            readonly property bool secondary: page.reconnectName !== ""
+            Layout.topMargin: secondary ? 12 : 0
+            Layout.fillWidth: true
+            implicitHeight: 56
+            opacity: page._fade
+            contentItem: Text {
+                text: pairButton.secondary ? "Pair with another" : "Pair with PC/Mac"
+                color: pairButton.secondary ? "#00CDD2" : CV.readableTextOn(pairButton.background.color, "white")
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
@@ -185,7 +215,10 @@ Flickable {
             }
             background: Rectangle {
                 radius: 16
-                color: pairButton.down ? Qt.darker("#00CDD2", 1.15) : "#00CDD2"
+                color: pairButton.secondary ? (pairButton.down ? CV.alpha("#00CDD2", 0.12) : "transparent")
+                                            : (pairButton.down ? Qt.darker("#00CDD2", 1.15) : "#00CDD2")
+                border.color: pairButton.secondary ? CV.alpha("#00CDD2", 0.5) : "transparent"
+                border.width: pairButton.secondary ? 1 : 0
             }
             onClicked: page.pairRequested()
         }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include "remote/process_command.h"
@@ -31,6 +32,8 @@ struct CompanionDesktop {
     std::function<remote::ProcessCommand(int displayId)> captureCommand;
     std::function<remote::ProcessCommand()> displayQueryCommand;
     std::function<std::optional<QString>()> captureProblem;
+    std::function<QCoro::Task<std::optional<QString>>()> prepareCapture;
+    std::function<void()> endCapture;
     std::function<std::optional<QString>()> hardwareAddress;
 };
 

@@ -1,12 +1,19 @@
 #include "companion_services.h"
 
+#include <QFileInfo>
+
+#include "app_paths.h"
+
 #include "core/app_store.h"
 #include "exec/app_icon.h"
 #include "net/msg.h"
 #include "platform/app_icon_lookup.h"
 #include "platform/network_info.h"
 #include "platform/process_runner.h"
+#include "platform/remote_shortcuts.h"
 #include "remote/display_mapping.h"
+
+using namespace Qt::StringLiterals;
 
 namespace corvanta {
 
@@ -23,11 +30,24 @@ remote::ScreenCaptureOptions captureOptions(remote::ScreenCaptureOptions options
     if (!options.captureCommand) options.captureCommand = desktop.captureCommand;
     if (!options.displayQueryCommand) options.displayQueryCommand = desktop.displayQueryCommand;
     if (!options.captureProblem) options.captureProblem = desktop.captureProblem;
+    if (!options.prepareCapture) options.prepareCapture = desktop.prepareCapture;
+    if (!options.endCapture) options.endCapture = desktop.endCapture;
     return options;
+}
+
+// The phone's web page from the data folder, with the glyph font the system's package provides.
+std::shared_ptr<const net::WebAppFiles> webAppFiles() {
+    const QString folder = assetPath(u"web"_s);
+    if (!QFileInfo(folder + u"/index.html"_s).isFile()) return nullptr;
+    QHash<QString, QString> extra;
+    const QString font = u"/usr/share/fonts/woff/material-design-icons-iconfont/MaterialIcons-Regular.woff2"_s;
+    if (QFileInfo(font).isFile()) extra.insert(u"fonts/MaterialIcons-Regular.woff2"_s, font);
+    return std::make_shared<const net::WebAppFiles>(folder, extra);
 }
 
 net::MacHostOptions hostOptions(net::MacHostOptions options, const CompanionDesktop& desktop) {
     if (!options.hardwareAddress) options.hardwareAddress = desktop.hardwareAddress;
+    if (!options.webApp) options.webApp = webAppFiles();
     return options;
 }
 
@@ -61,6 +81,11 @@ CompanionServices::CompanionServices(AppStore& store, CompanionPlatform platform
              hostOptions(std::move(options.host), m_desktop)) {
     m_watcher.setReadings(m_desktop.readings);
     m_trackpad.setShortcuts(m_desktop.shortcuts);
+    // A trackpad shortcut answers nothing; one that cannot work is told to the phones.
+    if (m_desktop.shortcuts) {
+        m_desktop.shortcuts->setFailureReport(
+            [this](const QString& message) { broadcast(net::Msg::notice(message)); });
+    }
     m_router.setDesktopInput(m_desktop.input);
     // Phones on the secure link take the frames sealed on their own connection.
     connect(&m_capture, &remote::ScreenCaptureService::frameCaptured, this, [this](const QByteArray& jpeg) {

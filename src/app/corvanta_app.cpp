@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -20,9 +21,10 @@
 #include "permission_dialog_asker.h"
 #include "platform_services.h"
 #include "role_services.h"
-#include "ui/catalog_model.h"
-#include "ui/phone_device.h"
-#include "ui/root_window.h"
+#include "tray_status.h"
+#include "ui/models/catalog_model.h"
+#include "ui/phone/phone_device.h"
+#include "ui/shell/root_window.h"
 
 // The QML module is a static plugin linked into the program.
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
@@ -46,8 +48,11 @@ CorvantaApp::CorvantaApp(bool isMac, PlatformServices& platform, QObject* parent
     : QObject(parent),
       m_isMac(isMac),
       m_asker(std::make_unique<PermissionDialogAsker>([this] { return m_window.data(); })),
-      m_store(std::make_unique<AppStore>(isMac, AppStore::Platform{*platform.prefs, *platform.secrets},
-                                         makeRoleServices(isMac, platform, *m_asker))) {
+      m_store(std::make_unique<AppStore>(
+          isMac,
+          AppStore::Platform{*platform.prefs, *platform.secrets,
+                             isMac ? platform.starters : StarterSet::windows, platform.hostName},
+          makeRoleServices(isMac, platform, *m_asker))) {
     // English (United States) is the one language the screens are written in.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (m_isMac) {
@@ -83,8 +88,10 @@ void CorvantaApp::show() {
 void CorvantaApp::applyWindowOptions() {
     if (!m_window) return;
     m_window->setWindowStates(Qt::WindowNoState);  // leaves full screen, maximised and minimised
-    m_window->resize(RootWindow::initialSize(m_isMac));
-    m_window->setMinimumSize(RootWindow::minimumSize(m_isMac));
+    // Sized for the screen it opens on.
+    const QSize available = m_window->screen() ? m_window->screen()->availableGeometry().size() : QSize();
+    m_window->resize(RootWindow::initialSize(m_isMac, available));
+    m_window->setMinimumSize(RootWindow::minimumSize(m_isMac, available));
     m_window->show();
     m_window->requestActivate();
 }
@@ -113,10 +120,13 @@ bool CorvantaApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CorvantaApp::_initTray() {
-    // The menu is fixed: the status line does not follow the connection.
+    // The status line is a disabled label that follows the connection: the phones connected now, or
+    // "Not connected".
     m_trayMenu = std::make_unique<QMenu>();
-    QAction* status = m_trayMenu->addAction(u"\U0001F534 Not connected"_s);
+    QAction* status = m_trayMenu->addAction(TrayStatus::text(*m_store));
     status->setEnabled(false);
+    connect(m_store.get(), &AppStore::stateChanged, status,
+            [this, status] { status->setText(TrayStatus::text(*m_store)); });
     m_trayMenu->addSeparator();
     connect(m_trayMenu->addAction(u"Show Corvanta"_s), &QAction::triggered, this, &CorvantaApp::showWindow);
     connect(m_trayMenu->addAction(u"Quit Corvanta"_s), &QAction::triggered, this, &CorvantaApp::_shutdown);
@@ -134,16 +144,31 @@ void CorvantaApp::_initTray() {
 void CorvantaApp::_shutdown() {
     if (m_shuttingDown) return;
     m_shuttingDown = true;
-    if (m_isMac) m_store->setMacOffline();  // not awaited: it gets the grace period and no more
-    QTimer::singleShot(kShutdownGraceMs, this, [this] {
-        m_store->flushPendingSave();
-        if (m_tray) {
-            m_tray->hide();
-            delete m_tray;
-            m_tray = nullptr;
-        }
-        QCoreApplication::exit(0);
+    // The window goes at once: what follows happens out of sight.
+    if (m_window) m_window->hide();
+    // The rest runs from the event loop, never inside the close event that started it.
+    if (!m_isMac) {
+        QMetaObject::invokeMethod(this, &CorvantaApp::_finishShutdown, Qt::QueuedConnection);
+        return;
+    }
+    // Telling the phones gets the grace period and no more; once they have been told (at once when
+    // none is connected) there is nothing left to wait for.
+    QTimer::singleShot(kShutdownGraceMs, this, &CorvantaApp::_finishShutdown);
+    m_store->setMacOffline().then([self = QPointer<CorvantaApp>(this)] {
+        if (self) QMetaObject::invokeMethod(self.data(), &CorvantaApp::_finishShutdown, Qt::QueuedConnection);
     });
+}
+
+void CorvantaApp::_finishShutdown() {
+    if (m_shutdownFinished) return;
+    m_shutdownFinished = true;
+    m_store->flushPendingSave();
+    if (m_tray) {
+        m_tray->hide();
+        delete m_tray;
+        m_tray = nullptr;
+    }
+    QCoreApplication::exit(0);
 }
 
 }  // namespace corvanta

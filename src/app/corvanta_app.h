@@ -39,8 +39,8 @@ public:
     void showWindow();
     // Phone role: hands a pairing link to the pairing screen, which takes it when it is shown.
     void receivePairingLink(const QString& link);
-    // The orderly shutdown: the computer goes offline (not awaited), 200 ms later the tray goes and
-    // the event loop ends with exit status 0.
+    // The orderly shutdown: the window hides, the computer goes offline and tells its phones, then
+    // (200 ms later at the latest) the tray goes and the event loop ends with exit status 0.
     void _shutdown();
 
 protected:
@@ -49,6 +49,7 @@ protected:
 private:
     void applyWindowOptions();
     void _initTray();
+    void _finishShutdown();
 
     const bool m_isMac;
     QPointer<QQuickWindow> m_window;
@@ -59,6 +60,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_shuttingDown = false;
+    bool m_shutdownFinished = false;
 };
 
 }  // namespace corvanta

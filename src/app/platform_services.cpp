@@ -1,5 +1,7 @@
 #include "platform_services.h"
 
+#include <QSysInfo>
+
 #include "platform/common/desktop_device.h"
 #include "platform/common/ini_prefs_store.h"
 #include "platform/common/qprocess_runner.h"
@@ -16,10 +18,14 @@
 #include "linux_companion_desktop.h"
 #include "platform/linux/linux_input_injector.h"
 #include "platform/linux/linux_key_simulator.h"
+#include "platform/linux/portal_input_injector.h"
+#include "platform/linux/portal_session.h"
 #include "platform/linux/sodium_secret_protector.h"
 #include "platform/linux/xdg_auto_start.h"
 #include "platform/linux/xdg_scheme_handler.h"
 #endif
+
+using namespace Qt::StringLiterals;
 
 namespace corvanta {
 
@@ -47,10 +53,28 @@ PlatformServices makePlatformServices(bool isMac) {
     services.keys = std::make_unique<platform::LinuxKeySimulator>();
     services.injector = std::make_unique<platform::LinuxInputInjector>();
     services.schemeHandler = std::make_unique<platform::XdgSchemeHandler>();
-    services.companionDesktop = [](AppStore& store, platform::ProcessRunner& processes) {
-        return std::unique_ptr<CompanionDesktopOwner>(std::make_unique<LinuxCompanionDesktop>(store, processes));
+    // A Wayland desktop shares its screen and takes input only through its portal; X11 otherwise.
+    std::shared_ptr<platform::PortalSession> portal;
+    if (isMac && platform::PortalSession::isWaylandSession() &&
+        platform::PortalSession::portalOffersScreenCast(QDBusConnection::sessionBus())) {
+        platform::PrefsStore* prefs = services.prefs.get();
+        platform::PortalSession::Options portalOptions;
+        portalOptions.loadRestoreToken = [prefs] {
+            return prefs->readString(u"waylandPortalRestoreToken"_s).value_or(QString());
+        };
+        portalOptions.saveRestoreToken = [prefs](const QString& token) {
+            prefs->writeString(u"waylandPortalRestoreToken"_s, token);
+        };
+        portal = std::make_shared<platform::PortalSession>(std::move(portalOptions));
+        services.injector = std::make_unique<platform::PortalInputInjector>(portal);
+    }
+    services.companionDesktop = [portal](AppStore& store, platform::ProcessRunner& processes) {
+        return std::unique_ptr<CompanionDesktopOwner>(std::make_unique<LinuxCompanionDesktop>(
+            store, processes, QString(), LinuxCompanionDesktop::defaultOptions(), portal));
     };
     services.installedApps = linuxInstalledApps;
+    services.starters = StarterSet::linuxDesktop;
+    services.hostName = QSysInfo::machineHostName();
 #endif
     return services;
 }

@@ -7,6 +7,7 @@
 
 #include "companion_desktop.h"
 #include "core/action_catalog.h"
+#include "core/starter_decks.h"
 #include "platform/auto_start.h"
 #include "platform/click_sound.h"
 #include "platform/haptics.h"
@@ -45,6 +46,9 @@ struct PlatformServices {
         companionDesktop;
     // The applications the catalog's Apps tab offers.
     std::function<QList<ActionDef>()> installedApps;
+    // The first start's decks and the computer's own name (empty: the Windows computer name).
+    StarterSet starters = StarterSet::windows;
+    QString hostName;
 };
 
 // The companion and the phone role keep their state in files of their own.

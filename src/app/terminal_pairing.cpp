@@ -7,7 +7,7 @@
 #include <QSocketNotifier>
 
 #include "core/app_store.h"
-#include "ui/qr_code_item.h"
+#include "ui/qr/qr_code_item.h"
 
 using namespace Qt::StringLiterals;
 

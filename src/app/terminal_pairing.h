@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/pairing_code_view.h"
+#include "ui/shell/pairing_code_view.h"
 
 class QSocketNotifier;
 

@@ -22,6 +22,8 @@ UnknownDeckError::UnknownDeckError(const QString& deckId)
 AppStore::AppStore(bool isMac, Platform platform, ServicesFactory makeServices, QObject* parent)
     : QObject(parent),
       m_isMac(isMac),
+      m_starters(platform.starters),
+      m_hostName(platform.hostName),
       m_prefs(platform.prefs),
       m_credentials(platform.secrets),
       m_writer(std::make_unique<DocumentWriter>(
@@ -53,11 +55,11 @@ QCoro::Task<> AppStore::init() {
 void AppStore::load() {
     const std::optional<QString> stored = m_prefs.readString(QString::fromLatin1(kStateKey));
     if (!stored) {
-        m_data.decks = buildStarterDecks();
+        m_data.decks = buildStarterDecks(m_starters);
         m_data.activeDeckId = m_data.decks.first().id;
         m_data.permissions = Permissions::defaults();
         m_data.settings = Settings();
-        m_data.settings.macName = m_isMac ? firstRunMacName() : u"My Mac"_s;
+        m_data.settings.macName = m_isMac ? firstRunMacName(m_hostName) : u"My Mac"_s;
         writeDocument(true);
         return;
     }
@@ -65,12 +67,13 @@ void AppStore::load() {
         if (readStoredDocument(*stored, m_data, m_credentials) == DocumentRead::partial)
             keepUnreadable(*stored);
         if (m_data.decks.isEmpty()) {
-            m_data.decks = buildStarterDecks();
+            m_data.decks = buildStarterDecks(m_starters);
             m_data.activeDeckId = m_data.decks.first().id;
         }
-        if (migrateOlderNames(m_data, m_isMac)) writeDocument(true);
+        if (migrateOlderNames(m_data, m_isMac, m_hostName)) writeDocument(true);
         if (m_isMac) {
             m_session.macName = m_data.settings.macName;
+            m_session.selectedDisplayId = m_data.settings.selectedDisplayId;
         } else {
             for (const Device& device : std::as_const(m_data.devices)) {
                 if (device.platform != u"mac"_s) continue;
@@ -83,7 +86,7 @@ void AppStore::load() {
         // The starter decks replace the unreadable document; the next change saves them over it.
         qWarning().noquote() << u"Error loading prefs: "_s + error.text();
         keepUnreadable(*stored);
-        m_data.decks = buildStarterDecks();
+        m_data.decks = buildStarterDecks(m_starters);
         m_data.activeDeckId = m_data.decks.first().id;
         m_data.permissions = Permissions::defaults();
     }
@@ -201,6 +204,13 @@ void AppStore::prependActivity(const ActionResult& entry) {
     stored.message = clipped(entry.message);
     m_data.activity.prepend(std::move(stored));
     if (m_data.activity.size() > kActivityLimit) m_data.activity.resize(kActivityLimit);
+}
+
+void AppStore::rememberSelectedDisplay(int displayId) {
+    m_session.selectedDisplayId = displayId;
+    m_data.settings.selectedDisplayId = displayId;
+    notifyListeners();
+    save();
 }
 
 void AppStore::logActivity(const ActionResult& entry) {

@@ -12,6 +12,7 @@
 #include "document_writer.h"
 #include "persisted_state.h"
 #include "session_state.h"
+#include "starter_decks.h"
 
 namespace corvanta {
 
@@ -44,6 +45,10 @@ public:
     struct Platform {
         platform::PrefsStore& prefs;
         platform::SecretProtector& secrets;
+        // What a first start gives the computer: decks whose tiles work on this system, and its name
+        // (the host name; empty takes the Windows computer name).
+        StarterSet starters = StarterSet::windows;
+        QString hostName = {};
     };
     // Builds the role's services once the stored state is loaded; may return null (no services).
     using ServicesFactory = std::function<std::unique_ptr<RoleServices>(AppStore&)>;
@@ -97,6 +102,8 @@ public:
     void updateTile(const QString& deckId, const Tile& tile);
     void deleteTile(const QString& deckId, const QString& tileId);
     void updateSettings(std::optional<bool> hasSeenOnboarding);
+    // Chooses the display to share from now on and after a restart; notifies and saves.
+    void rememberSelectedDisplay(int displayId);
     // Removes a paired device and ends its open connections; a phone must pair with a new code again.
     Q_INVOKABLE void forgetDevice(const QString& deviceId);
 
@@ -153,6 +160,8 @@ private:
     void editDeck(const QString& deckId, const std::function<void(Deck&)>& edit);
 
     const bool m_isMac;
+    const StarterSet m_starters;
+    const QString m_hostName;
     platform::PrefsStore& m_prefs;
     CredentialCodec m_credentials;
     std::unique_ptr<DocumentWriter> m_writer;

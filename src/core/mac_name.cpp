@@ -25,9 +25,11 @@ QString _cleanMacName(const QString& name) {
     return joined;
 }
 
-QString firstRunMacName() {
-    const QString computerName = qEnvironmentVariable("COMPUTERNAME", u"Windows PC"_s);
-    return _cleanMacName(computerName);
+QString firstRunMacName(const QString& hostName) {
+    const QString computerName = qEnvironmentVariable("COMPUTERNAME").trimmed();
+    if (!computerName.isEmpty()) return _cleanMacName(computerName);
+    if (!hostName.trimmed().isEmpty()) return _cleanMacName(hostName.trimmed());
+    return _cleanMacName(kWindowsComputerName.toString());
 }
 
 }  // namespace corvanta

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace corvanta {
 
@@ -57,6 +58,8 @@ struct SessionState {
     // computer: the fingerprint of its secure-link identity, which the pairing link carries
     std::optional<QString> fingerprint;
     std::optional<FoundMac> foundMac;      // phone: the last computer heard announcing itself
+    // computer: the paired phones with an open connection, in the order they connected
+    QStringList connectedDeviceIds;
     bool isScreenSharing = false;          // computer: the stream runs
     int screenViewers = 0;                 // computer: phones watching it now
     bool remoteScreenShareActive = false;  // phone: the computer announced a stream

@@ -21,6 +21,9 @@ Settings Settings::fromJson(const QJsonObject& json) {
     settings.giphyBaseUrl = json::optionalText(json, "giphyBaseUrl"_L1, defaults.giphyBaseUrl);
     settings.allowUnencryptedPhones =
         json::optionalBool(json, "allowUnencryptedPhones"_L1, defaults.allowUnencryptedPhones);
+    if (const QJsonValue display = json.value("selectedDisplayId"_L1);
+        !display.isNull() && !display.isUndefined())
+        settings.selectedDisplayId = json::optionalInt(json, "selectedDisplayId"_L1, 0);
     return settings;
 }
 
@@ -37,6 +40,7 @@ QCborMap Settings::toJson() const {
     map.insert(u"giphyApiKey"_s, giphyApiKey);
     map.insert(u"giphyBaseUrl"_s, giphyBaseUrl);
     map.insert(u"allowUnencryptedPhones"_s, allowUnencryptedPhones);
+    if (selectedDisplayId) map.insert(u"selectedDisplayId"_s, *selectedDisplayId);
     return map;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCborMap>
 #include <QJsonObject>
 #include <QString>
@@ -22,6 +24,8 @@ struct Settings {
     QString giphyBaseUrl = QStringLiteral("https://api.giphy.com");
     // Computer: phones may still pair and resume over the plain, unencrypted protocol.
     bool allowUnencryptedPhones = false;
+    // Computer: the display chosen for sharing, kept across restarts; none shares the first one.
+    std::optional<int> selectedDisplayId;
 
     static Settings fromJson(const QJsonObject& json);
     QCborMap toJson() const;

@@ -33,7 +33,38 @@ Deck _deck(const QString& name, const QString& icon, QList<Tile> tiles) {
     return deck;
 }
 
-const QList<TemplateDef>& templates() {
+namespace {
+
+// A Linux desktop has none of the Windows deck's programs; its first deck drives the desktop itself.
+const QList<TemplateDef>& linuxTemplates() {
+    static const QList<TemplateDef> all = {
+        {u"Desktop"_s,
+         [] {
+             const auto media = [](const QString& command) {
+                 return QJsonObject{{u"mediaCommand"_s, command}};
+             };
+             return _deck(u"Desktop"_s, u"monitor"_s,
+                          {
+                              _t(u"Screenshot"_s, u"screenshot"_s, u"blue"_s, ActionType::screenshot),
+                              _t(u"Play"_s, u"play"_s, u"violet"_s, ActionType::media, media(u"playpause"_s)),
+                              _t(u"Vol -"_s, u"volumeDown"_s, u"teal"_s, ActionType::volumeDown),
+                              _t(u"Vol +"_s, u"volumeUp"_s, u"teal"_s, ActionType::volumeUp),
+                              _t(u"Browser"_s, u"globe"_s, u"coral"_s, ActionType::openApp,
+                                 {{u"appName"_s, u"Web Browser"_s}}),
+                              _t(u"Terminal"_s, u"terminal"_s, u"ink"_s, ActionType::openApp,
+                                 {{u"appName"_s, u"Terminal"_s}}),
+                          });
+         }},
+        {u"Developer"_s, [] { return _deck(u"Developer"_s, u"code"_s, {}); }},
+        {u"Meetings"_s, [] { return _deck(u"Meetings"_s, u"monitorPlay"_s, {}); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+const QList<TemplateDef>& templates(StarterSet set) {
+    if (set == StarterSet::linuxDesktop) return linuxTemplates();
     static const QList<TemplateDef> all = {
         {u"Creator"_s,
          [] {
@@ -59,9 +90,9 @@ const QList<TemplateDef>& templates() {
     return all;
 }
 
-QList<Deck> buildStarterDecks() {
+QList<Deck> buildStarterDecks(StarterSet set) {
     QList<Deck> decks;
-    for (const TemplateDef& entry : templates()) decks.append(entry.build());
+    for (const TemplateDef& entry : templates(set)) decks.append(entry.build());
     return decks;
 }
 

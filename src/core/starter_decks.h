@@ -16,10 +16,13 @@ struct TemplateDef {
     std::function<Deck()> build;
 };
 
-const QList<TemplateDef>& templates();
+// Which desktop the first decks are made for: their tiles must work on the system they start on.
+enum class StarterSet { windows, linuxDesktop };
+
+const QList<TemplateDef>& templates(StarterSet set = StarterSet::windows);
 
 // One deck from each template, in template order.
-QList<Deck> buildStarterDecks();
+QList<Deck> buildStarterDecks(StarterSet set = StarterSet::windows);
 
 // A starter tile: fresh "tile" id, position 0.
 Tile _t(const QString& label, const QString& icon, const QString& color, ActionType type,

@@ -179,7 +179,7 @@ QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& cre
     return toJsonText(document);
 }
 
-bool migrateOlderNames(PersistedState& state, bool isMac) {
+bool migrateOlderNames(PersistedState& state, bool isMac, const QString& hostName) {
     bool changed = false;
     Settings& settings = state.settings;
     if (settings.phoneName == u"My iPhone"_s || settings.phoneName == u"Zarvos Phone"_s ||
@@ -188,7 +188,12 @@ bool migrateOlderNames(PersistedState& state, bool isMac) {
         changed = true;
     }
     if (settings.macName == u"My Mac"_s || settings.macName == u"Mac"_s) {
-        settings.macName = isMac ? firstRunMacName() : fallbackMacName();
+        settings.macName = isMac ? firstRunMacName(hostName) : fallbackMacName();
+        changed = true;
+    }
+    // Earlier versions named a computer without COMPUTERNAME (any Linux one) after the Windows default.
+    if (isMac && !hostName.isEmpty() && settings.macName == kWindowsComputerName) {
+        settings.macName = firstRunMacName(hostName);
         changed = true;
     }
     static const QStringList oldPhoneNames = {u"My iPhone"_s, u"iPhone"_s, u"Zarvos iPhone"_s,

@@ -26,7 +26,8 @@ DocumentRead readStoredDocument(const QString& text, PersistedState& state, Cred
 // in the clear (the codec counts it).
 QByteArray writeStoredDocument(const PersistedState& state, CredentialCodec& credentials);
 
-// Renames what older versions stored under their default names. Returns whether anything changed.
-bool migrateOlderNames(PersistedState& state, bool isMac);
+// Renames what older versions stored under their default names; `hostName` is the computer's own name
+// where it has one (empty: the Windows computer name). Returns whether anything changed.
+bool migrateOlderNames(PersistedState& state, bool isMac, const QString& hostName = {});
 
 }  // namespace corvanta

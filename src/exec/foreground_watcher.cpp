@@ -77,19 +77,23 @@ QCoro::Task<> ForegroundWatcher::pollActiveApp() {
 QCoro::Task<> ForegroundWatcher::foregroundStep() {
     QPointer<ForegroundWatcher> self(this);
     try {
-        const std::optional<QString> name = co_await foregroundApp();
-        if (!self || !m_store || !name || name->isEmpty()) co_return;
+        const QStringList names = co_await foregroundApp();
+        if (!self || !m_store || names.isEmpty() || names.first().isEmpty()) co_return;
+        const QString& name = names.first();
 
         SessionState& session = m_store->session();
         // Only a change of application switches decks, so a deck chosen by hand stays while the
         // same application remains in front.
-        if (session.lastActiveApp == *name) co_return;
-        session.lastActiveApp = *name;
+        if (session.lastActiveApp == name) co_return;
+        session.lastActiveApp = name;
 
-        const QString wanted = name->toLower();
+        // A deck may name the application by any of its names (process, sandbox id, window class).
         std::optional<QString> boundDeckId;
         for (const Deck& deck : m_store->decks()) {
-            if (deck.targetApp && deck.targetApp->trimmed().toLower() == wanted) {
+            if (!deck.targetApp) continue;
+            const QString wanted = deck.targetApp->trimmed();
+            if (wanted.isEmpty()) continue;
+            if (names.contains(wanted, Qt::CaseInsensitive)) {
                 boundDeckId = deck.id;
                 break;
             }
@@ -144,9 +148,10 @@ QCoro::Task<std::optional<QString>> ForegroundWatcher::query(QString script) {
     co_return outputText(result.standardOutput).trimmed();
 }
 
-QCoro::Task<std::optional<QString>> ForegroundWatcher::foregroundApp() {
-    if (!m_readings) co_return co_await query(kForegroundAppScript);
-    co_return m_readings->foregroundApp();
+QCoro::Task<QStringList> ForegroundWatcher::foregroundApp() {
+    if (m_readings) co_return m_readings->foregroundAppNames();
+    const std::optional<QString> name = co_await query(kForegroundAppScript);
+    co_return name ? QStringList{*name} : QStringList{};
 }
 
 QCoro::Task<std::optional<QString>> ForegroundWatcher::liveValue(QString script) {

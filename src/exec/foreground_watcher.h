@@ -61,8 +61,9 @@ private:
     QCoro::Task<std::optional<QString>> query(QString script);
     // "87%" from output that is one whole number; none otherwise.
     QCoro::Task<std::optional<QString>> percentage(QString script);
-    // The foreground application, and a live value by its query script, from the readings or the query.
-    QCoro::Task<std::optional<QString>> foregroundApp();
+    // The foreground application's names (the first is the one it is known by), and a live value by
+    // its query script, from the readings or the query.
+    QCoro::Task<QStringList> foregroundApp();
     QCoro::Task<std::optional<QString>> liveValue(QString script);
 
     QPointer<AppStore> m_store;

@@ -113,6 +113,12 @@ QCoro::Task<> MacHost::startMacServices() {
     m_server = new MacServer(session.macAddress, m_store.settings().macName, std::move(callbacks),
                              m_options.limits, this);
     m_server->setIdentity(identity);
+    m_server->setWebApp(m_options.webApp);
+    connect(m_server, &MacServer::pairedConnectionsChanged, this, [this] {
+        if (m_disposed || !m_server) return;
+        m_store.session().connectedDeviceIds = m_server->pairedDeviceIds();
+        m_store.notifyListeners();
+    });
 
     if (const std::optional<quint16> port = m_server->start(m_options.ports, m_options.bindAddress)) {
         session.serverPort = *port;

@@ -16,6 +16,7 @@
 #include "core/role_services.h"
 #include "discovery_advertiser.h"
 #include "mac_server.h"
+#include "web_app_files.h"
 
 namespace corvanta {
 class AppStore;
@@ -40,6 +41,8 @@ struct MacHostOptions {
     // The computer's hardware address from the running system itself ("AA-BB-CC-DD-EE-FF"); unset
     // asks PowerShell.
     std::function<std::optional<QString>()> hardwareAddress;
+    // The phone's web page that the host server offers; none serves no page.
+    std::shared_ptr<const WebAppFiles> webApp;
 };
 
 // The computer role's network side: learns the hardware and local addresses, runs the host server

@@ -16,7 +16,9 @@
 #include "message_reader.h"
 #include "msg.h"
 #include "request_head_reader.h"
+#include "request_host_check.h"
 #include "server_channel.h"
+#include "web_app_files.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +93,7 @@ std::optional<quint16> MacServer::start(const QList<quint16>& ports, const QHost
     }
     m_tcp = tcp;
     m_port = m_tcp->serverPort();
+    if (!m_hostCheck) m_hostCheck = std::make_shared<RequestHostCheck>();
     m_error.clear();
     connect(m_tcp, &QTcpServer::newConnection, this, &MacServer::acceptTcp);
 
@@ -112,16 +115,38 @@ void MacServer::acceptTcp() {
 }
 
 void MacServer::onHead(QTcpSocket* socket, const HttpHead& head) {
+    // A page of another site can reach this port under a name of its own that resolves here (DNS
+    // rebinding); the browser then sends that name.
+    const QByteArray host = head.header("host");
+    const bool hostAllowed = m_hostCheck && m_hostCheck->allowsHost(host);
+    if (head.hasHeader("host") && !hostAllowed) {
+        m_heads->reply(socket, "403 Forbidden");
+        return;
+    }
     if (!head.isWebSocketUpgrade()) {
+        if (WebAppFiles::isAppTarget(head.target())) {
+            if (!m_webApp || !hostAllowed)
+                m_heads->reply(socket, "404 Not Found");
+            else
+                m_heads->reply(socket, m_webApp->answer(head));
+            return;
+        }
         // A HEAD answer carries no body; a client would read it as the start of the next answer.
         m_heads->reply(socket, "200 OK",
                        head.method() == "HEAD" ? QByteArray() : "Corvanta companion is running.");
         return;
     }
     // A web page's script may reach this port too; browsers always name their origin, phones do not.
+    // Only the page this computer serves may connect, and only over the secure link.
     if (head.hasHeader("origin")) {
-        m_heads->reply(socket, "403 Forbidden");
-        return;
+        const qsizetype query = head.target().indexOf('?');
+        const QByteArray path = query < 0 ? head.target() : head.target().left(query);
+        const bool ownPage = m_webApp && path == kSecurePath.toLatin1() &&
+                             m_hostCheck->allowsOrigin(head.header("origin"), host);
+        if (!ownPage) {
+            m_heads->reply(socket, "403 Forbidden");
+            return;
+        }
     }
     // What the handshake itself would refuse is refused here, so no socket is left to it half-open.
     if (!head.hasHeader("host") || head.header("sec-websocket-key").isEmpty() ||
@@ -306,6 +331,7 @@ void MacServer::answerPairing(ConnectionId id, const PairOutcome& answer, const 
     client->deviceId = answer.deviceId;
     client->channel->limitMessages(m_limits.messageBytes);
     heard(*client);
+    emit pairedConnectionsChanged();
     if (m_callbacks.onConnectionChanged)
         m_callbacks.onConnectionChanged(true, answer.deviceName.value_or(requestName));
 }
@@ -457,6 +483,7 @@ void MacServer::drop(ConnectionId id, bool report) {
     client->socket->deleteLater();
     std::erase_if(m_clients, [id](const auto& c) { return c->id == id; });
     if (wasWatching) emit screenWatchersChanged(screenWatcherCount());
+    if (wasPaired) emit pairedConnectionsChanged();
     // Only paired phones make the computer "connected": the last of them leaving ends that, and an
     // unpaired connection that stays open does not keep it up.
     const bool lastPairedLeft = wasPaired && pairedCount() == 0;
@@ -509,6 +536,14 @@ void MacServer::abort() {
 int MacServer::pairedCount() const {
     return static_cast<int>(
         std::count_if(m_clients.begin(), m_clients.end(), [](const auto& c) { return c->paired; }));
+}
+
+QStringList MacServer::pairedDeviceIds() const {
+    QStringList ids;
+    for (const auto& client : m_clients) {
+        if (client->paired && client->deviceId && !ids.contains(*client->deviceId)) ids.append(*client->deviceId);
+    }
+    return ids;
 }
 
 bool MacServer::hasPairedPeer(const QHostAddress& address) const {

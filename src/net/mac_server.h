@@ -11,6 +11,7 @@
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
 #include "messages.h"
@@ -27,6 +28,8 @@ namespace corvanta::net {
 
 class HttpHead;
 class RequestHeadReader;
+class RequestHostCheck;
+class WebAppFiles;
 class ServerChannel;
 
 // Bounds on what a peer on the network can make the host server hold. When every unpaired place is
@@ -145,6 +148,10 @@ public:
     QString errorString() const { return m_error; }
     // The computer's identity on the secure link; without one, "/secure" connections are refused.
     void setIdentity(const secure::IdentityKey& identity) { m_identity = identity; }
+    // The phone's web page, served under "/app/"; without it those paths are not found.
+    void setWebApp(std::shared_ptr<const WebAppFiles> files) { m_webApp = std::move(files); }
+    // Which Host headers name this computer; by default its host name and addresses.
+    void setHostCheck(std::shared_ptr<const RequestHostCheck> check) { m_hostCheck = std::move(check); }
     bool isListening() const;
     // The bound port; kDefaultPort before start.
     quint16 port() const { return m_port; }
@@ -169,6 +176,8 @@ public:
 
     int connectionCount() const { return static_cast<int>(m_clients.size()); }
     int pairedCount() const;
+    // The devices of the paired connections, each once, in the order they connected.
+    QStringList pairedDeviceIds() const;
     QList<ConnectionId> connections() const;
     bool isPaired(ConnectionId connection) const;
     // Some open connection from this address has paired; IPv4-mapped IPv6 forms count as IPv4.
@@ -179,6 +188,8 @@ public:
 signals:
     // A phone on the secure link started or stopped watching, or left while it watched.
     void screenWatchersChanged(int count);
+    // A connection paired, or a paired one closed: pairedDeviceIds() may have changed.
+    void pairedConnectionsChanged();
 
 private:
     struct Client;
@@ -230,6 +241,8 @@ private:
     const QString m_hello;
     RequestHeadReader* m_heads;
     std::optional<secure::IdentityKey> m_identity;
+    std::shared_ptr<const WebAppFiles> m_webApp;
+    std::shared_ptr<const RequestHostCheck> m_hostCheck;
 
     QTcpServer* m_tcp = nullptr;
     QWebSocketServer* m_webSockets = nullptr;

@@ -202,8 +202,11 @@ const QHash<QString, Reader<MacMessage>>& macTable() {
             return ScreenShareStarted{f.integer("port"_L1, 53118), f.integer("width"_L1, 1920),
                                       f.integer("height"_L1, 1080)};
         });
-        t.insert(u"screenShareStopped"_s, [](const Fields&) -> MacMessage { return ScreenShareStopped{}; });
+        t.insert(u"screenShareStopped"_s, [](const Fields& f) -> MacMessage {
+            return ScreenShareStopped{f.optionalText("reason"_L1).value_or(QString())};
+        });
         t.insert(u"pong"_s, [](const Fields&) -> MacMessage { return Pong{}; });
+        t.insert(u"notice"_s, [](const Fields& f) -> MacMessage { return Notice{f.text("message"_L1)}; });
         t.insert(u"ping"_s, [](const Fields&) -> MacMessage { return Ping{}; });
         return t;
     }();

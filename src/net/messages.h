@@ -119,10 +119,17 @@ struct ScreenShareStarted {
     int width = 1920;
     int height = 1080;
 };
-struct ScreenShareStopped {};
+struct ScreenShareStopped {
+    QString reason;  // empty when the share was simply stopped
+};
 struct Pong {};
+// Something the phone's user should know that answers no request of theirs (a trackpad shortcut that
+// cannot work on the computer).
+struct Notice {
+    QString message;
+};
 
 using MacMessage = std::variant<Hello, PairResult, DeckSync, RunResult, RunWaiting, AppIconResult, ForceDeck,
-                                LiveData, ScreenShareStarted, ScreenShareStopped, Pong, Ping>;
+                                LiveData, ScreenShareStarted, ScreenShareStopped, Pong, Ping, Notice>;
 
 }  // namespace corvanta::net

@@ -81,8 +81,16 @@ QCborMap screenShareStarted(int port, int width, int height) {
     return message;
 }
 
-QCborMap screenShareStopped() {
-    return typed(u"screenShareStopped"_s);
+QCborMap screenShareStopped(const QString& reason) {
+    QCborMap message = typed(u"screenShareStopped"_s);
+    if (!reason.isEmpty()) message.insert("reason"_L1, reason);
+    return message;
+}
+
+QCborMap notice(const QString& message) {
+    QCborMap map = typed(u"notice"_s);
+    map.insert("message"_L1, message);
+    return map;
 }
 
 QCborMap pong() {

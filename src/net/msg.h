@@ -31,8 +31,11 @@ QString result(const QString& requestId, const QString& tileId, const QString& s
 // Tells the phone that asked for the run that a question on the computer holds it, open `waitMs` at most.
 QCborMap runWaiting(const QString& requestId, int waitMs);
 QCborMap screenShareStarted(int port, int width, int height);
-QCborMap screenShareStopped();
+// `reason`, when given, tells the phone why the share ended or could not start.
+QCborMap screenShareStopped(const QString& reason = {});
 QCborMap pong();
+// A message for the phone's user that answers no request of theirs.
+QCborMap notice(const QString& message);
 QCborMap pair(const QString& code, const QCborMap& device);
 QCborMap resume(const QString& deviceId, const QString& token);
 QCborMap ping();

@@ -451,6 +451,10 @@ void PhoneClient::handle(const ForceDeck& message) {
     if (m_callbacks.onForceDeck) m_callbacks.onForceDeck(message.deckId);
 }
 
+void PhoneClient::handle(const Notice& message) {
+    if (m_callbacks.onNotice && !message.message.isEmpty()) m_callbacks.onNotice(message.message);
+}
+
 void PhoneClient::handle(const LiveData& message) {
     if (m_callbacks.onLiveData) m_callbacks.onLiveData(message.values);
 }
@@ -460,8 +464,8 @@ void PhoneClient::handle(const ScreenShareStarted& message) {
         m_callbacks.onScreenShareStarted(message.port, message.width, message.height);
 }
 
-void PhoneClient::handle(const ScreenShareStopped&) {
-    if (m_callbacks.onScreenShareStopped) m_callbacks.onScreenShareStopped();
+void PhoneClient::handle(const ScreenShareStopped& message) {
+    if (m_callbacks.onScreenShareStopped) m_callbacks.onScreenShareStopped(message.reason);
 }
 
 void PhoneClient::handle(const Pong&) {}

@@ -87,8 +87,11 @@ public:
         std::function<void(const QJsonArray& decks, const QString& activeDeckId)> onDeckSync;
         std::function<void(const QString& deckId)> onForceDeck;
         std::function<void(const QMap<QString, QString>& values)> onLiveData;
+        // A message from the computer for the user ("notice").
+        std::function<void(const QString& message)> onNotice;
         std::function<void(int port, int width, int height)> onScreenShareStarted;
-        std::function<void()> onScreenShareStopped;
+        // `reason` is empty when the share was simply stopped.
+        std::function<void(const QString& reason)> onScreenShareStopped;
         // Secure link: a screen frame for the viewer.
         std::function<void(const QByteArray& jpeg)> onScreenFrame;
     };
@@ -169,6 +172,7 @@ private:
     void handle(const ScreenShareStarted& message);
     void handle(const ScreenShareStopped& message);
     void handle(const Pong& message);
+    void handle(const Notice& message);
     void handle(const Ping& message);
     // Detaches the socket from the client; the caller closes and releases it.
     void forget(QWebSocket* socket);

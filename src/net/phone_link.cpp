@@ -4,7 +4,6 @@
 
 #include <QCborArray>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTimer>
@@ -42,6 +41,8 @@ PhoneLink::PhoneLink(AppStore& store, Options options) : m_store(store), m_optio
     m_retry.setSingleShot(true);
     m_retry.setTimerType(Qt::PreciseTimer);
     connect(&m_retry, &QTimer::timeout, this, [this] { attemptResume(); });
+    m_knockTimer.setInterval(m_options.reconnect.knockEvery);
+    connect(&m_knockTimer, &QTimer::timeout, this, &PhoneLink::knock);
 }
 
 PhoneLink::~PhoneLink() {
@@ -65,14 +66,16 @@ QCoro::Task<> PhoneLink::start() {
     };
     callbacks.onForceDeck = [this](const QString& deckId) { onForceDeck(deckId); };
     callbacks.onLiveData = [this](const QMap<QString, QString>& values) { onLiveData(values); };
+    callbacks.onNotice = [this](const QString& message) { emit computerNotice(message); };
     callbacks.onScreenShareStarted = [this](int port, int, int) {
         m_store.session().screenSharePort = port;
         m_store.session().remoteScreenShareActive = true;
         m_store.notifyListeners();
     };
-    callbacks.onScreenShareStopped = [this] {
+    callbacks.onScreenShareStopped = [this](const QString& reason) {
         m_store.session().remoteScreenShareActive = false;
         m_store.notifyListeners();
+        if (!reason.isEmpty()) emit screenShareEnded(reason);
     };
     callbacks.onScreenFrame = [this](const QByteArray& jpeg) { emit screenFrameReceived(jpeg); };
     m_client = std::make_unique<PhoneClient>(std::move(callbacks), m_options.limits);
@@ -99,6 +102,7 @@ void PhoneLink::dispose() {
     m_alive.reset();
     m_keepTrying = false;
     m_retry.stop();
+    stopKnocking();
     if (m_browser) m_browser->stop();
     if (m_client) m_client->disconnect();
 }
@@ -161,25 +165,25 @@ QCoro::Task<PairingResult> PhoneLink::submitPairing(QString code, QString host, 
     co_return PairingResult{true, std::nullopt};
 }
 
-QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile, std::function<void()> onWaiting) {
+QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile, std::function<void()> onWaiting,
+                                           std::function<void()> onQueued) {
     const std::weak_ptr<int> alive = m_alive;
-    std::optional<std::chrono::milliseconds> budget;
     if (m_client && m_keepTrying && m_store.connectionState() == u"reconnecting"_s) {
-        // Tapped while the link comes back: the run waits for it within its own time limit.
-        const quint64 run = ++m_runCount;
-        m_tileRuns.insert(tile.id, run);
-        setTile(tile.id, u"running"_s);
-        QElapsedTimer waited;
-        waited.start();
-        const bool back = co_await waitForResume(m_options.limits.run);
+        // Tapped while the link comes back: the tile says so at once and runs when it is back.
+        const quint64 queued = ++m_runCount;
+        m_tileRuns.insert(tile.id, queued);
+        setTile(tile.id, u"queued"_s);
+        if (onQueued) onQueued();
+        co_await waitForResume(m_options.reconnect.queuedRunWait);
         if (alive.expired()) co_return RunOutcome{QString(), u"offline"_s};
-        if (m_tileRuns.value(tile.id) == run) {
+        // Back, the tile goes from "queued" straight to "running" below; otherwise its state clears.
+        if (m_tileRuns.value(tile.id) == queued) {
             m_tileRuns.remove(tile.id);
-            m_store.session().tileStates.remove(tile.id);
+            if (m_store.connectionState() != kConnected) {
+                m_store.session().tileStates.remove(tile.id);
+                m_store.notifyListeners();
+            }
         }
-        if (back)
-            budget = std::max(m_options.limits.run - std::chrono::milliseconds(waited.elapsed()),
-                              std::chrono::milliseconds(1));
     }
     if (!m_client || m_store.connectionState() != kConnected) {
         const QString name = m_store.macName();
@@ -189,8 +193,14 @@ QCoro::Task<RunOutcome> PhoneLink::runTile(Tile tile, std::function<void()> onWa
     const quint64 run = ++m_runCount;
     m_tileRuns.insert(tile.id, run);
     setTile(tile.id, u"running"_s);
+    // The computer asks its user first: the tile shows it waits for that answer.
+    std::function<void()> waiting = [this, alive, tileId = tile.id, run, onWaiting = std::move(onWaiting)] {
+        if (alive.expired()) return;
+        if (m_tileRuns.value(tileId) == run) setTile(tileId, u"waiting"_s);
+        if (onWaiting) onWaiting();
+    };
     const QCborMap request = tile.toJson();
-    const RunOutcome answer = co_await m_client->runTile(request, budget, std::move(onWaiting));
+    const RunOutcome answer = co_await m_client->runTile(request, std::nullopt, std::move(waiting));
     if (alive.expired()) co_return answer;
     logResultLocal(tile, answer.status, answer.message);
     // A later run of the same tile shows its own state; this one only leaves its activity entry.
@@ -363,7 +373,9 @@ void PhoneLink::onFound(const FoundMac& mac) {
             const bool moved = mac.host != paired->host || mac.port != paired->port;
             m_beaconTarget = moved ? std::optional<FoundMac>(mac) : std::nullopt;
             if (_now() - m_lastAttemptAt >= m_options.reconnect.beaconRetryGap.count()) {
+                // It is back: the waits start short again.
                 m_retry.stop();
+                m_retryStep = 0;
                 attemptResume();
             }
         }
@@ -407,6 +419,7 @@ bool PhoneLink::startReconnecting(bool now) {
 void PhoneLink::stopReconnecting() {
     m_keepTrying = false;
     m_retry.stop();
+    stopKnocking();
     m_beaconTarget.reset();
     releaseWaitingRuns(false);
 }
@@ -418,8 +431,48 @@ void PhoneLink::scheduleRetry() {
         std::min(policy.firstRetry.count() << std::min(m_retryStep, 16), policy.lastRetry.count());
     ++m_retryStep;
     const double stretch = 1.0 + policy.jitter * (2.0 * QRandomGenerator::global()->generateDouble() - 1.0);
-    m_retry.start(
-        std::clamp<qint64>(std::llround(static_cast<double>(base) * stretch), 0, policy.lastRetry.count()));
+    const qint64 wait =
+        std::clamp<qint64>(std::llround(static_cast<double>(base) * stretch), 0, policy.lastRetry.count());
+    m_retry.start(wait);
+    if (wait > policy.knockEvery.count()) {
+        if (!m_knockTimer.isActive()) m_knockTimer.start();
+    } else {
+        stopKnocking();
+    }
+}
+
+void PhoneLink::knock() {
+    const std::optional<Device> mac = pairedMac();
+    if (!m_keepTrying || m_resuming || !m_retry.isActive() || !mac) {
+        stopKnocking();
+        return;
+    }
+    // A knock still unanswered after a whole interval found nobody.
+    if (m_knock) m_knock->abort();
+    const QString host = m_beaconTarget ? m_beaconTarget->host : *mac->host;
+    const auto port = static_cast<quint16>(m_beaconTarget ? m_beaconTarget->port : *mac->port);
+    auto* socket = new QTcpSocket(this);
+    m_knock = socket;
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        socket->abort();
+        if (!m_keepTrying || m_resuming) return;
+        // The computer is back: no reason left to wait out the long pause.
+        stopKnocking();
+        m_retry.stop();
+        m_retryStep = 0;
+        attemptResume();
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->connectToHost(host, port);
+}
+
+void PhoneLink::stopKnocking() {
+    m_knockTimer.stop();
+    if (m_knock) {
+        m_knock->abort();
+        m_knock->deleteLater();
+    }
 }
 
 QCoro::Task<> PhoneLink::attemptResume() {
@@ -427,6 +480,7 @@ QCoro::Task<> PhoneLink::attemptResume() {
     const std::optional<Device> mac = pairedMac();
     if (!m_client || !m_keepTrying || m_resuming || !mac) co_return;
     m_resuming = true;
+    stopKnocking();
     m_lastAttemptAt = _now();
     const quint64 pairing = m_pairingAttempt;
     const std::optional<FoundMac> beacon = std::exchange(m_beaconTarget, std::nullopt);
@@ -469,6 +523,7 @@ QCoro::Task<> PhoneLink::attemptResume() {
 void PhoneLink::resumed(const PairOutcome& answer, const QString& host, quint16 port) {
     m_keepTrying = false;
     m_retry.stop();
+    stopKnocking();
     QList<Device> devices = m_store.devices();
     if (Device* mac = pairedMac(devices)) {
         mac->host = host;
@@ -490,6 +545,7 @@ void PhoneLink::resumed(const PairOutcome& answer, const QString& host, quint16 
 void PhoneLink::refused(const QString& error) {
     m_keepTrying = false;
     m_retry.stop();
+    stopKnocking();
     // The pairing is dead; the computer stays in the list by name until the phone pairs again.
     QList<Device> devices = m_store.devices();
     if (Device* mac = pairedMac(devices)) {
@@ -508,6 +564,7 @@ void PhoneLink::unproven(const QString& host) {
     // The pairing stays: the paired computer may still be reached later, at this address or another.
     m_keepTrying = false;
     m_retry.stop();
+    stopKnocking();
     m_beaconTarget.reset();
     m_store.session().connectionState = u"offline"_s;
     m_store.notifyListeners();

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include "core/device.h"
@@ -33,12 +35,17 @@ struct PairingResult {
 
 // How the phone retries a lost link: waits of firstRetry, doubling up to lastRetry, each stretched or
 // shrunk at random by up to `jitter` so phones do not return in step; a beacon of the computer heard
-// while waiting tries at once, at most every beaconRetryGap.
+// while waiting tries at once, at most every beaconRetryGap. Where beacons do not arrive, a wait
+// longer than knockEvery is cut short by knocking on the computer's port that often: once it takes
+// the knock, the phone tries at once and starts again from firstRetry.
 struct ReconnectPolicy {
     std::chrono::milliseconds firstRetry{500};
     std::chrono::milliseconds lastRetry{30000};
     double jitter = 0.2;
     std::chrono::milliseconds beaconRetryGap{1000};
+    std::chrono::milliseconds knockEvery{2000};
+    // How long a tile tapped while the link is away waits for it before it ends "offline".
+    std::chrono::milliseconds queuedRunWait{30000};
 };
 
 struct PhoneLinkOptions {
@@ -76,8 +83,11 @@ public:
     QCoro::Task<PairingResult> submitPairing(QString code, QString host, quint16 port,
                                              std::optional<QString> fingerprint = std::nullopt);
     // Runs the tile on the computer, with the tile's run state and a local activity entry. `onWaiting`
-    // hears that the computer is asking its user first; the run then waits for the answer.
-    QCoro::Task<RunOutcome> runTile(Tile tile, std::function<void()> onWaiting = {});
+    // hears that the computer is asking its user first (the tile shows "waiting"); the run then waits
+    // for the answer. Tapped while reconnecting, the tile shows "queued" and `onQueued` hears it at
+    // once; it runs when the link is back, or ends "offline" after queuedRunWait.
+    QCoro::Task<RunOutcome> runTile(Tile tile, std::function<void()> onWaiting = {},
+                                    std::function<void()> onQueued = {});
     // Resumes the link with the paired computer's pinned key; without one, re-reads the link's state
     // after a short wait and opens no connection.
     QCoro::Task<> reconnectPhone();
@@ -124,9 +134,13 @@ signals:
     void screenFrameReceived(const QByteArray& jpeg);
     // The computer no longer knows this phone: it must pair with a new code. `error` says why.
     void resumeRefused(const QString& error);
+    // The computer tells the user something that answers no request (a shortcut it cannot do).
+    void computerNotice(const QString& message);
     // A computer at the paired computer's address did not prove it is that computer: the phone sent
     // it nothing, keeps its pairing and stops trying until asked to reconnect.
     void computerUnproven(const QString& warning);
+    // The computer's screen share ended, or could not start, for this reason.
+    void screenShareEnded(const QString& reason);
 
 private:
     // The paired computer's record, or null.
@@ -137,6 +151,9 @@ private:
     bool startReconnecting(bool now);
     void stopReconnecting();
     void scheduleRetry();
+    // Knocks on the computer's port while a long wait runs; see ReconnectPolicy.
+    void knock();
+    void stopKnocking();
     QCoro::Task<> attemptResume();
     void resumed(const PairOutcome& answer, const QString& host, quint16 port);
     void refused(const QString& error);
@@ -174,6 +191,8 @@ private:
     bool m_resuming = false;  // an attempt is under way
     int m_retryStep = 0;
     QTimer m_retry;
+    QTimer m_knockTimer;
+    QPointer<QTcpSocket> m_knock;
     qint64 m_lastAttemptAt = 0;
     // Where the paired computer's beacon was last heard while reconnecting; tried before the stored
     // address, given up when it fails.

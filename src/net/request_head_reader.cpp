@@ -66,12 +66,22 @@ void RequestHeadReader::release(QTcpSocket* socket) {
 }
 
 void RequestHeadReader::reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body) {
+    HttpAnswer answer{status, {}, body};
+    if (!body.isEmpty()) answer.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain; charset=utf-8")));
+    reply(socket, answer);
+}
+
+void RequestHeadReader::reply(QTcpSocket* socket, const HttpAnswer& answer) {
     if (!m_sockets.contains(socket)) return;
     release(socket);
     socket->readAll();  // unread request bytes would turn the close into a reset
-    QByteArray response = "HTTP/1.1 " + status + "\r\n";
-    if (!body.isEmpty()) response += "Content-Type: text/plain; charset=utf-8\r\n";
-    response += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    QByteArray response = "HTTP/1.1 " + answer.status + "\r\n";
+    for (const auto& [name, value] : answer.headers) response += name + ": " + value + "\r\n";
+    // A 304 has no body, and its length would have to be the full answer's.
+    if (!answer.status.startsWith("304"))
+        response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    response += "Connection: close\r\n\r\n";
+    if (!answer.omitBody) response += answer.body;
     socket->write(response);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();  // after the response has been written

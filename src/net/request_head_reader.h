@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSet>
 
+#include "http_answer.h"
 #include "http_head.h"
 
 class QHostAddress;
@@ -41,6 +42,8 @@ public:
     void add(QTcpSocket* socket);
     // Answers with the status (and a plain-text body), then closes once the answer is written.
     void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body = {});
+    // The same with a whole answer of the owner's making.
+    void reply(QTcpSocket* socket, const HttpAnswer& answer);
     // The socket leaves the head stage with its head unread; the caller owns what happens next.
     void release(QTcpSocket* socket);
     // Closes every socket still waiting for its head.

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -17,7 +18,8 @@ public:
 
     // `key` is one character or a key name ("Return", "space", "XF86AudioPlay", …).
     virtual std::optional<QString> pressKey(const QString& key, const QList<Modifier>& modifiers) = 0;
-    virtual std::optional<QString> typeText(const QString& text) = 0;
+    // Finishes once the text has been typed, which may take seconds; the event loop runs meanwhile.
+    virtual QCoro::Task<std::optional<QString>> typeText(QString text) = 0;
     // Brings the first window whose title contains `title` to the front.
     virtual std::optional<QString> activateWindow(const QString& title) = 0;
     // Shows the desktop, or brings the windows back when it is shown already.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 namespace corvanta::platform {
 
@@ -14,6 +15,12 @@ public:
 
     // The process name of the application whose window is in front.
     virtual std::optional<QString> foregroundApp() = 0;
+    // Every name that application goes by (process, sandbox id, window class), the most telling
+    // first; a deck bound to any of them follows it. Empty when none can be read now.
+    virtual QStringList foregroundAppNames() {
+        const std::optional<QString> name = foregroundApp();
+        return name && !name->isEmpty() ? QStringList{*name} : QStringList{};
+    }
     // Charge of the battery in percent (0 to 100).
     virtual std::optional<int> batteryPercent() = 0;
     // Processor load in percent since the previous reading (0 to 100).

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
+
+class QProcess;
 
 namespace corvanta::remote {
 
@@ -10,6 +14,9 @@ namespace corvanta::remote {
 struct ProcessCommand {
     QString program;
     QStringList arguments;
+    // Prepares the process object before it starts, e.g. hands the child descriptors it inherits
+    // (what that takes depends on the system, so the platform code that makes the command sets it).
+    std::function<void(QProcess&)> prepare;
 };
 
 }  // namespace corvanta::remote

@@ -7,6 +7,7 @@
 
 #include "capture_scripts.h"
 #include "exec/powershell.h"
+#include "jpeg_size.h"
 #include "platform/process_runner.h"
 #include "platform/startable_program.h"
 
@@ -155,6 +156,14 @@ QCoro::Task<> ScreenCaptureService::doStart(std::optional<int> displayId) {
         if (const std::optional<QString> problem = m_options.captureProblem())
             throw ScreenCaptureException(QString::fromLatin1(kStartFailed), *problem);
     }
+    if (m_options.prepareCapture) {
+        const std::optional<QString> problem = co_await m_options.prepareCapture();
+        if (!self) co_return;
+        if (problem) {
+            if (m_options.endCapture) m_options.endCapture();
+            throw ScreenCaptureException(QString::fromLatin1(kStartFailed), *problem);
+        }
+    }
 
     const QList<QJsonObject> displays = co_await getDisplays();
     if (!self) co_return;
@@ -208,6 +217,7 @@ std::optional<QString> ScreenCaptureService::launchCaptureProcess() {
     process->setProgram(command.program);
     process->setArguments(command.arguments);
     process->setStandardInputFile(QProcess::nullDevice());
+    if (command.prepare) command.prepare(*process);
     connect(process, &QProcess::readyReadStandardOutput, this, &ScreenCaptureService::readFrames);
     connect(process, &QProcess::readyReadStandardError, this, &ScreenCaptureService::readErrors);
     connect(process, &QProcess::finished, this, [this, process] { onCaptureEnded(process); });
@@ -223,6 +233,13 @@ void ScreenCaptureService::readFrames() {
     const QList<QByteArray> frames = m_splitter.append(m_captureProcess->readAllStandardOutput());
     if (!frames.isEmpty()) m_failedRestarts = 0;
     for (const QByteArray& frame : frames) {
+        if (const std::optional<QSize> size = jpegSize(frame);
+            size && (size->width() != m_width || size->height() != m_height)) {
+            m_width = size->width();
+            m_height = size->height();
+            emit pictureResized(info());
+            if (!m_streamServer) return;  // stopped by whoever heard it
+        }
         m_streamServer->publish(frame);
         emit frameCaptured(frame);
     }
@@ -352,7 +369,9 @@ void ScreenCaptureService::stopNow() {
         m_streamServer = nullptr;
     }
     m_splitter.reset();
+    const bool wasCapturing = m_isCapturing || m_starting;
     m_isCapturing = false;
+    if (wasCapturing && m_options.endCapture) m_options.endCapture();
     onViewersChanged();
 }
 

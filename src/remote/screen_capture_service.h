@@ -60,6 +60,10 @@ struct ScreenCaptureOptions {
     // Why this session's screen cannot be captured at all, said when a start is asked for; none
     // lets the start go ahead.
     std::function<std::optional<QString>()> captureProblem;
+    // Readies the capture before its process first starts (on Wayland the desktop's permission,
+    // which may wait for the user); says why it cannot. `endCapture` undoes it when the capture stops.
+    std::function<QCoro::Task<std::optional<QString>>()> prepareCapture;
+    std::function<void()> endCapture;
     QHostAddress streamAddress{QHostAddress::AnyIPv4};
     MjpegStreamLimits streamLimits;
     // The display query is killed after this; the default list is used then.
@@ -81,7 +85,8 @@ struct ScreenCaptureOptions {
 // that ends, or whose output stops being frames, is restarted with back-off on the same port, so
 // viewers stay connected; when restarts keep failing the capture stops and captureLost() says why.
 // Nobody watching costs nothing: the capture process rests until a viewer of the stream port or of
-// the secure link (setLinkViewers) comes.
+// the secure link (setLinkViewers) comes. The frames' own size is what counts: when it changes, the
+// new size is taken and pictureResized() says so.
 class ScreenCaptureService : public QObject {
     Q_OBJECT
 
@@ -120,6 +125,9 @@ signals:
     void frameCaptured(const QByteArray& jpeg);
     // The capture process could not be kept running; the capture has been stopped.
     void captureLost(const QString& reason);
+    // The frames came in another size than announced (the display was resized or rearranged); info()
+    // has the new size already, and the frame of that size follows.
+    void pictureResized(const corvanta::remote::CaptureInfo& info);
 
 private:
     QCoro::Task<> doStart(std::optional<int> displayId);

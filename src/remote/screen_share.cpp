@@ -14,11 +14,18 @@ namespace corvanta::remote {
 ScreenShare::ScreenShare(AppStore& store, ScreenCaptureService& capture, Broadcast broadcast, QObject* parent)
     : QObject(parent), m_store(store), m_capture(capture), m_broadcast(std::move(broadcast)) {
     // The service has already stopped itself and logged why; the phones must not keep waiting.
-    connect(&m_capture, &ScreenCaptureService::captureLost, this, [this] {
+    connect(&m_capture, &ScreenCaptureService::captureLost, this, [this](const QString& reason) {
         if (!m_store.session().isScreenSharing) return;
         m_store.session().isScreenSharing = false;
-        if (m_broadcast) m_broadcast(net::Msg::screenShareStopped());
+        if (m_broadcast) m_broadcast(net::Msg::screenShareStopped(u"Screen sharing stopped: "_s + reason));
         m_store.notifyListeners();
+    });
+    // A display resized or rearranged under a running share: the phones learn the picture's new size
+    // (their taps are fractions of it), and the display list is read again for the pointer's mapping.
+    connect(&m_capture, &ScreenCaptureService::pictureResized, this, [this](const CaptureInfo& info) {
+        if (!m_store.session().isScreenSharing) return;
+        if (m_broadcast) m_broadcast(net::Msg::screenShareStarted(info.port, info.width, info.height));
+        refreshDisplays();
     });
     connect(&m_capture, &ScreenCaptureService::viewerCountChanged, this, [this](int count) {
         m_store.session().screenViewers = count;
@@ -34,7 +41,7 @@ QCoro::Task<> ScreenShare::startScreenShare() {
     } catch (const ScreenCaptureException& error) {
         qWarning().noquote() << u"ScreenShare start failed: "_s + error.text();
         // A phone that asked waits for an answer; a failed start is one.
-        if (self && m_broadcast) m_broadcast(net::Msg::screenShareStopped());
+        if (self && m_broadcast) m_broadcast(net::Msg::screenShareStopped(error.message()));
         throw;
     }
     if (!self) co_return;
@@ -62,8 +69,7 @@ QCoro::Task<> ScreenShare::toggleScreenShare() {
 
 QCoro::Task<> ScreenShare::setSelectedDisplay(int displayId) {
     QPointer<ScreenShare> self(this);
-    m_store.session().selectedDisplayId = displayId;
-    m_store.notifyListeners();
+    m_store.rememberSelectedDisplay(displayId);
     if (!m_store.session().isScreenSharing) co_return;
     co_await stopScreenShare();
     if (!self) co_return;

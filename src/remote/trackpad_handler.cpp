@@ -1,5 +1,6 @@
 #include "trackpad_handler.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,6 +29,13 @@ constexpr quint8 kVolumeUp = 0xAF;
 constexpr quint8 kVolumeDown = 0xAE;
 constexpr quint8 kDelete = 0x2E;
 constexpr quint8 kReturn = 0x0D;
+// The phone keyboard's own keys, by the names the phone sends.
+const QHash<QString, quint8>& keyboardKeys() {
+    static const QHash<QString, quint8> keys{{u"backspace"_s, 0x08},  {u"escape"_s, 0x1B},
+                                             {u"arrow_left"_s, 0x25}, {u"arrow_up"_s, 0x26},
+                                             {u"arrow_right"_s, 0x27}, {u"arrow_down"_s, 0x28}};
+    return keys;
+}
 
 // A whole signed amount as the system's 32-bit field carries it: two's complement for negatives.
 // Amounts beyond the 32-bit range stop at its ends (a converted out-of-range double would be
@@ -116,6 +124,8 @@ void TrackpadHandler::shortcut(const QString& name) {
         m_keys.pressAndRelease(kDelete);
     } else if (name == u"returnKey") {
         m_keys.pressAndRelease(kReturn);
+    } else if (const auto key = keyboardKeys().constFind(name); key != keyboardKeys().constEnd()) {
+        m_keys.pressAndRelease(*key);
     } else if (name == u"volume_up") {
         pressVolumeKey(kVolumeUp);
     } else if (name == u"volume_down") {

@@ -8,7 +8,7 @@
 #include "companion_fixture.h"
 #include "net/msg.h"
 #include "support/fake_mac_server.h"
-#include "ui/phone_device.h"
+#include "ui/phone/phone_device.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;

@@ -10,7 +10,7 @@
 #include "core/app_store.h"
 #include "platform/fake/recording_device.h"
 #include "platform/scheme_handler.h"
-#include "ui/phone_device.h"
+#include "ui/phone/phone_device.h"
 
 namespace corvanta::testing {
 class FakeMacServer;

@@ -8,7 +8,7 @@
 #include "exec/app_icon.h"
 #include "net/msg.h"
 #include "remote/capture_scripts.h"
-#include "screen_stream.h"
+#include "ui/stream/screen_stream.h"
 #include "support/companion_fixture.h"
 #include "support/remote_stream_client.h"
 #include "support/ws_peer.h"

@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -55,7 +55,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("minimumSize");
         QTest::addColumn<QString>("readyFace");
-        QTest::newRow("companion") << true << QSize(900, 720) << QSize(900, 720) << u"macShell"_s;
+        // The companion is sized for the screen it opens on (the test screen is small).
+        QTest::newRow("companion") << true << QSize() << QSize() << u"macShell"_s;
         // The phone role is phone-shaped and resizable.
         QTest::newRow("phone") << false << QSize(390, 844) << QSize(320, 480) << u"phoneShell"_s;
     }
@@ -73,8 +74,15 @@ private slots:
         QVERIFY(face(window, "loadingFace"));  // the store loads on the next turn of the event loop
 
         QTRY_VERIFY(window->isVisible());
-        QCOMPARE(window->size(), size);
-        QCOMPARE(window->minimumSize(), minimumSize);
+        if (size.isValid()) {
+            QCOMPARE(window->size(), size);
+            QCOMPARE(window->minimumSize(), minimumSize);
+        } else {
+            const QSize available = window->screen()->availableGeometry().size();
+            QCOMPARE(window->minimumSize(), QSize(900, 720).boundedTo(available));
+            QCOMPARE(window->size(), window->size().expandedTo(window->minimumSize()));
+            QCOMPARE(window->size(), window->size().boundedTo(available));
+        }
         QTRY_VERIFY(face(window, readyFace.toLatin1().constData()));
         QVERIFY(app.store().ready());
         QCOMPARE(app.store().isMac(), isMac);
@@ -91,12 +99,9 @@ private slots:
         app.store().renameDeck(app.store().decks().first().id, u"Renamed"_s);  // save still pending
         QEventLoop loop;
         QTimer::singleShot(5000, &loop, [&] { loop.exit(99); });
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(!app.window()->close());  // prevent-close: the close event starts the shutdown instead
-        QVERIFY(app.window()->isVisible());
+        QVERIFY(!app.window()->isVisible());  // the window goes at once; the shutdown goes on unseen
         QCOMPARE(loop.exec(), 0);
-        QVERIFY(clock.elapsed() >= 200);
         QCOMPARE(app.store().connectionState(), u"offline"_s);
         QVERIFY(prefs->readString(u"corvanta.v1"_s)->contains(u"Renamed"_s));
     }
@@ -124,8 +129,18 @@ private slots:
         QVERIFY(!(app.window()->windowStates() & Qt::WindowMinimized));
         QVERIFY(app.window()->isVisible());
 
-        // The status line is fixed, whatever the connection does.
+        // The status line follows the connection: the phone connected now, then "Not connected" again.
+        Device phone;
+        phone.id = u"d1"_s;
+        phone.name = u"Pixel"_s;
+        app.store().replaceDevices({phone});
         app.store().session().connectionState = u"connected"_s;
+        app.store().session().connectedDeviceIds = {u"d1"_s};
+        app.store().notifyListeners();
+        QCOMPARE(items[0]->text(), u"\U0001F7E2 Pixel connected"_s);
+        QVERIFY(!items[0]->isEnabled());
+        app.store().session().connectionState = u"offline"_s;
+        app.store().session().connectedDeviceIds.clear();
         app.store().notifyListeners();
         QCOMPARE(items[0]->text(), u"\U0001F534 Not connected"_s);
 

@@ -18,7 +18,7 @@
 #include "net/link_identity.h"
 #include "net/pairing_uri.h"
 #include "platform/common/ini_prefs_store.h"
-#include "qr_decoder.h"
+#include "ui/qr/qr_decoder.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,8 +7,8 @@
 #include "support/computer_store_fixture.h"
 #include "support/test_registry.h"
 #include "terminal_pairing.h"
-#include "ui/qr_code_item.h"
-#include "ui/qr_decoder.h"
+#include "ui/qr/qr_code_item.h"
+#include "ui/qr/qr_decoder.h"
 
 using namespace corvanta;
 using namespace Qt::StringLiterals;

@@ -59,7 +59,7 @@ private slots:
             << 28 << u"systemAction"_s << u"System Action"_s << u"Sleep, lock, toggle dark mode..."_s
             << u"settings"_s << u"ink"_s << false << parse(R"({"systemCommand":"sleep"})");
         QTest::newRow("obs switch scene")
-            << 33 << u"obs"_s << u"Switch Scene"_s << u"Change program scene"_s << u"monitorPlay"_s
+            << 33 << u"obs"_s << u"Switch Scene"_s << u"Change program scene"_s << u"switchScene"_s
             << u"coral"_s << false << parse(R"({"obsCommand":"switchScene","obsScene":"","obsSource":""})");
         QTest::newRow("smart home") << 40 << u"smartHome"_s << u"Smart Home"_s
                                     << u"Trigger Home Assistant/IFTTT"_s << u"home"_s << u"amber"_s << false

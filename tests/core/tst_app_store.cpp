@@ -7,6 +7,7 @@
 #include "core/app_store.h"
 #include "core/mac_name.h"
 #include "core/role_services.h"
+#include "core/starter_decks.h"
 #include "core/stored_document.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
@@ -47,8 +48,10 @@ struct Fixture {
     platform::FakeSecretProtector secrets;
     std::unique_ptr<AppStore> store;
 
-    AppStore& start(bool isMac = true, AppStore::ServicesFactory services = {}) {
-        store = std::make_unique<AppStore>(isMac, AppStore::Platform{prefs, secrets}, std::move(services));
+    AppStore& start(bool isMac = true, AppStore::ServicesFactory services = {},
+                    StarterSet starters = StarterSet::windows, const QString& hostName = {}) {
+        store = std::make_unique<AppStore>(isMac, AppStore::Platform{prefs, secrets, starters, hostName},
+                                           std::move(services));
         if (!QTest::qWaitFor([&] { return store->ready(); })) qFatal("store did not become ready");
         return *store;
     }
@@ -66,6 +69,12 @@ QByteArray documentWith(const QByteArray& extra) {
            R"({"id":"t4","label":"Four","icon":"i","color":"c","actionType":"shell","position":3}]},)"
            R"({"id":"deck_b","name":"B","icon":"code"},{"id":"deck_c","name":"C","icon":"code"}])" +
            extra + "}";
+}
+
+QStringList deckNamesOf(const QList<Deck>& decks) {
+    QStringList names;
+    for (const Deck& deck : decks) names << deck.name;
+    return names;
 }
 
 QStringList deckNames(const AppStore& store) {
@@ -118,6 +127,98 @@ private slots:
 
         Fixture phone;
         QCOMPARE(phone.start(false).settings().macName, u"My Mac"_s);
+    }
+
+    // A Linux computer starts with decks for its own desktop and goes by its host name (unless
+    // COMPUTERNAME names it); a Windows one keeps its decks and COMPUTERNAME. A name stored by an older start is corrected only where
+    // it was the Windows default given to a computer that has a host name.
+    void firstNameAndDecksFollowTheSystem_data() {
+        QTest::addColumn<int>("starters");
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QByteArray>("computerName");  // COMPUTERNAME, empty for unset
+        QTest::addColumn<QString>("storedName");       // none stored: a first start
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("firstDeck");
+        const int onLinux = int(StarterSet::linuxDesktop);
+        const int onWindows = int(StarterSet::windows);
+        QTest::newRow("Linux first start")
+            << onLinux << u"build-box.lan"_s << QByteArray() << QString() << u"Build Box"_s << u"Desktop"_s;
+        QTest::newRow("Linux named by COMPUTERNAME")
+            << onLinux << u"studio"_s << QByteArray("DESK-1") << QString() << u"DESK 1"_s << u"Desktop"_s;
+        QTest::newRow("Linux host name of blanks")
+            << onLinux << u"  "_s << QByteArray() << QString() << u"Windows PC"_s << u"Desktop"_s;
+        QTest::newRow("Linux corrects the old default")
+            << onLinux << u"build-box"_s << QByteArray() << u"Windows PC"_s << u"Build Box"_s << u"A"_s;
+        QTest::newRow("Linux keeps a chosen name")
+            << onLinux << u"build-box"_s << QByteArray() << u"Office"_s << u"Office"_s << u"A"_s;
+        QTest::newRow("Windows first start")
+            << onWindows << QString() << QByteArray("DESK-1") << QString() << u"DESK 1"_s << u"Creator"_s;
+        QTest::newRow("Windows without COMPUTERNAME")
+            << onWindows << QString() << QByteArray() << QString() << u"Windows PC"_s << u"Creator"_s;
+        QTest::newRow("Windows keeps its default")
+            << onWindows << QString() << QByteArray("DESK-1") << u"Windows PC"_s << u"Windows PC"_s << u"A"_s;
+    }
+    void firstNameAndDecksFollowTheSystem() {
+        QFETCH(int, starters);
+        QFETCH(QString, hostName);
+        QFETCH(QByteArray, computerName);
+        QFETCH(QString, storedName);
+        QFETCH(QString, name);
+        QFETCH(QString, firstDeck);
+        if (computerName.isEmpty()) {
+            qunsetenv("COMPUTERNAME");
+        } else {
+            qputenv("COMPUTERNAME", computerName);
+        }
+        Fixture f;
+        if (!storedName.isEmpty())
+            f.storeDocument(documentWith(R"(,"settings":{"macName":")" + storedName.toUtf8() + R"("})"));
+        AppStore& store = f.start(true, {}, StarterSet(starters), hostName);
+        qunsetenv("COMPUTERNAME");
+        QCOMPARE(store.settings().macName, name);
+        QCOMPARE(f.storedDocument().value("settings"_L1).toObject().value("macName"_L1).toString(), name);
+        QCOMPARE(store.decks().first().name, firstDeck);
+        QCOMPARE(store.activeDeckId(), store.decks().first().id);
+    }
+
+    void linuxStarterDecksLeaveTheWindowsOnesAlone() {
+        const QList<Deck> windows = buildStarterDecks();
+        const QList<Deck> linuxDecks = buildStarterDecks(StarterSet::linuxDesktop);
+        QCOMPARE(deckNamesOf(windows), (QStringList{u"Creator"_s, u"Developer"_s, u"Meetings"_s}));
+        QCOMPARE(deckNamesOf(linuxDecks), (QStringList{u"Desktop"_s, u"Developer"_s, u"Meetings"_s}));
+        QStringList windowsTiles;
+        for (const Tile& tile : windows.first().tiles)
+            windowsTiles << tile.label + u':' + actionTypeName(tile.actionType);
+        QCOMPARE(windowsTiles,
+                 (QStringList{u"Record:shortcut"_s, u"Camera:toggleCamera"_s, u"OBS Studio:openApp"_s,
+                              u"Export:shortcut"_s, u"Final Cut:openApp"_s, u"Clip marker:shortcut"_s}));
+        QStringList linuxTiles;
+        for (const Tile& tile : linuxDecks.first().tiles) {
+            linuxTiles << tile.label + u':' + actionTypeName(tile.actionType);
+            QCOMPARE(tile.position, int(linuxTiles.size() - 1));
+        }
+        QCOMPARE(linuxTiles, (QStringList{u"Screenshot:screenshot"_s, u"Play:media"_s, u"Vol -:volumeDown"_s,
+                                          u"Vol +:volumeUp"_s, u"Browser:openApp"_s, u"Terminal:openApp"_s}));
+        // Fresh ids every time, as for any new deck.
+        QVERIFY(buildStarterDecks(StarterSet::linuxDesktop).first().id != linuxDecks.first().id);
+    }
+
+    void theChosenDisplayOutlivesARestart() {
+        Fixture f;
+        AppStore& store = f.start(true);
+        QCOMPARE(store.session().selectedDisplayId, std::nullopt);
+        QVERIFY(!f.storedDocument().value("settings"_L1).toObject().contains("selectedDisplayId"_L1));
+        store.rememberSelectedDisplay(2);
+        QCOMPARE(store.session().selectedDisplayId, std::optional(2));
+        store.flushPendingSave();
+        QCOMPARE(f.storedDocument().value("settings"_L1).toObject().value("selectedDisplayId"_L1).toInt(), 2);
+
+        f.store.reset();
+        QCOMPARE(f.start(true).session().selectedDisplayId, std::optional(2));
+        // The phone role never reads it as its own choice.
+        Fixture phone;
+        phone.storeDocument(documentWith(R"(,"settings":{"selectedDisplayId":1})"));
+        QCOMPARE(phone.start(false).session().selectedDisplayId, std::nullopt);
     }
 
     void unreadableDocumentsAreKeptAndRepaired_data() {
@@ -392,7 +493,8 @@ private slots:
                         R"("actionConfig":{"smartHomeToken":"clear-token","smartHomeEntity":"light.desk"}},)"
                         R"({"id":"m","label":"Macro","icon":"layers","color":"violet","actionType":"macro",)"
                         R"("actionConfig":{"actions":[)" +
-                        QJsonDocument(webhookStep).toJson(QJsonDocument::Compact) + "]}}]}],"
+                        QJsonDocument(webhookStep).toJson(QJsonDocument::Compact) +
+                        "]}}]}],"
                         R"("settings":{"giphyApiKey":"ClearGifKey0123456789abcdefABCDEF"}})");
         AppStore& store = f.start();
         QCOMPARE(store.settings().giphyApiKey, u"ClearGifKey0123456789abcdefABCDEF"_s);

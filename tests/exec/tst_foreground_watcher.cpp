@@ -14,6 +14,7 @@
 #include "expected_scripts.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
+#include "platform/system_readings.h"
 #include "support/counting_services.h"
 #include "support/test_registry.h"
 
@@ -74,6 +75,18 @@ Deck deck(const QString& id, const std::optional<QString>& targetApp = std::null
     d.targetApp = targetApp;
     return d;
 }
+
+// The running system's readings with the foreground application's names set by the test.
+class NamedReadings : public platform::SystemReadings {
+public:
+    QStringList names;
+    std::optional<QString> foregroundApp() override {
+        return names.isEmpty() ? std::nullopt : std::optional(names.first());
+    }
+    QStringList foregroundAppNames() override { return names; }
+    std::optional<int> batteryPercent() override { return std::nullopt; }
+    std::optional<int> processorLoad() override { return std::nullopt; }
+};
 
 // A computer-role store on fakes with a watcher whose queries answer by script.
 struct Fixture {
@@ -148,6 +161,43 @@ class TestForegroundWatcher : public QObject {
     Q_OBJECT
 
 private slots:
+    // A sandboxed application's process may be unknown or wrong on the host, and a window may not
+    // say its process at all: a deck bound to any of the application's names follows it.
+    void decksFollowAnyNameOfTheApplication_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("switches");
+        QTest::newRow("the process") << QStringList{u"firefox-esr"_s, u"Navigator"_s} << u"firefox-esr"_s
+                                     << true;
+        QTest::newRow("a Flatpak id")
+            << QStringList{u"org.gimp.GIMP"_s, u"Gimp"_s} << u"org.gimp.GIMP"_s << true;
+        QTest::newRow("the window class of a Flatpak")
+            << QStringList{u"org.gimp.GIMP"_s, u"Gimp"_s} << u"gimp"_s << true;
+        QTest::newRow("a window without a process")
+            << QStringList{u"XTerm"_s, u"xterm"_s} << u" xterm "_s << true;
+        QTest::newRow("a Snap") << QStringList{u"chrome"_s, u"chromium"_s} << u"Chromium"_s << true;
+        QTest::newRow("no name matches") << QStringList{u"chrome"_s, u"chromium"_s} << u"firefox"_s << false;
+        QTest::newRow("a part of a name is not the name")
+            << QStringList{u"org.gimp.GIMP"_s} << u"GIMP"_s << false;
+        QTest::newRow("nothing in front") << QStringList{} << u"firefox"_s << false;
+    }
+    void decksFollowAnyNameOfTheApplication() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, target);
+        QFETCH(bool, switches);
+        Fixture f;
+        NamedReadings readings;
+        readings.names = names;
+        f.watcher->setReadings(&readings);
+        f.setDecks({deck(u"a"_s), deck(u"b"_s, target)}, u"a"_s);
+        f.poll();
+        QCOMPARE(f.store->activeDeckId(), switches ? u"b"_s : u"a"_s);
+        QCOMPARE(f.sent(u"forceDeck"_s).size(), switches ? 1 : 0);
+        QCOMPARE(f.store->session().lastActiveApp,
+                 names.isEmpty() ? std::nullopt : std::optional(names.first()));
+        QCOMPARE(f.runner.calls.size(), 0);  // the readings replace every query
+    }
+
     void pollRunsThreeQueriesInOrder() {
         Fixture f;
         f.poll();

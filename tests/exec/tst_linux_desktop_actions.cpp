@@ -3,14 +3,20 @@
 // clear "Not available on Linux" wherever a needed program is missing.
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include "core/starter_decks.h"
 #include "exec/linux/linux_desktop_actions.h"
+#include "exec/linux/linux_remote_shortcuts.h"
 #include "executor_fixture.h"
+#include "fake_mpris_player.h"
+#include "support/private_session_bus.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;
 using namespace corvanta::exec;
 using Modifier = platform::DesktopKeys::Modifier;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,9 +27,9 @@ public:
         pressed.append({key, modifiers});
         return std::nullopt;
     }
-    std::optional<QString> typeText(const QString& text) override {
+    QCoro::Task<std::optional<QString>> typeText(QString text) override {
         typed += text;
-        return std::nullopt;
+        co_return typingProblem;
     }
     std::optional<QString> activateWindow(const QString& title) override {
         if (!windows.contains(title)) return title + QStringLiteral(" window not found");
@@ -37,6 +43,7 @@ public:
 
     QList<std::pair<QString, QList<Modifier>>> pressed;
     QString typed;
+    std::optional<QString> typingProblem;  // what typing answers
     QStringList windows;
     QStringList activated;
     int desktopToggles = 0;
@@ -74,6 +81,13 @@ struct LinuxFixture {
     std::unique_ptr<LinuxDesktopActions> actions;
     std::unique_ptr<ActionExecutor> executor;
     QString sessionId = QStringLiteral("7");
+    // No session bus unless a test connects one.
+    QDBusConnection bus{QStringLiteral("corvanta-test-no-bus")};
+    QString desktop = QStringLiteral("GNOME");
+    QList<platform::DesktopEntry> entries;
+    QStringList screenshots;
+    QThread* screenshotThread = nullptr;
+    QTemporaryDir pictures;
 
     explicit LinuxFixture(bool realLaunch = false) {
         LinuxDesktopOptions options;
@@ -86,7 +100,15 @@ struct LinuxFixture {
             };
         }
         options.sessionId = [this] { return sessionId; };
-        options.applications = [] { return QList<platform::DesktopEntry>(); };
+        options.applications = [this] { return entries; };
+        options.sessionBus = [this] { return bus; };
+        options.currentDesktop = [this] { return desktop; };
+        options.picturesFolder = [this] { return pictures.path(); };
+        options.saveScreenshot = [this](const QString& path) -> std::optional<QString> {
+            screenshots << path;
+            screenshotThread = QThread::currentThread();
+            return std::nullopt;
+        };
         actions = std::make_unique<LinuxDesktopActions>(runner, keys, options);
         ExecutorOptions executorOptions;
         executorOptions.desktop = actions.get();
@@ -227,6 +249,18 @@ private slots:
         row("microphone", ActionType::muteMic, {},
             "the microphone needs wpctl (PipeWire) or pactl (PulseAudio)");
         row("keyboard light", ActionType::kbBrightnessUp, {}, "keyboard brightness needs brightnessctl");
+        // A brightness or media key pressed into a desktop that may ignore it proves nothing.
+        row("brightness", ActionType::brightnessUp, {}, "brightness needs brightnessctl");
+        row("media without a session bus", ActionType::media,
+            {{QStringLiteral("mediaCommand"), QStringLiteral("next")}},
+            "media control needs the desktop's session bus");
+        row("spotify without a session bus", ActionType::spotify,
+            {{QStringLiteral("spotifyCommand"), QStringLiteral("playpause")}},
+            "media control needs the desktop's session bus");
+        row("terminal", ActionType::openApp, {{QStringLiteral("appName"), QStringLiteral("Terminal")}},
+            "no terminal emulator is installed");
+        row("web browser", ActionType::openApp, {{QStringLiteral("appName"), QStringLiteral("Web Browser")}},
+            "no default web browser is set");
         row("dictation", ActionType::dictation, {}, "dictation");
         row("recording", ActionType::toggleRecording, {}, "the system's screen recording");
         row("macOS shortcut", ActionType::shortcut, {}, "Shortcuts are a macOS app");
@@ -348,16 +382,10 @@ private slots:
         QCOMPARE(f.run(ActionType::snippet, {{QStringLiteral("text"), QStringLiteral("Grüße 👋")}}),
                  ActionReply::success(QStringLiteral("Pasted 8 characters")));
         QCOMPARE(f.keys.typed, QStringLiteral("Grüße 👋"));
-        // Without playerctl and brightnessctl the desktop's keys do it.
-        QVERIFY(
-            f.run(ActionType::media, {{QStringLiteral("mediaCommand"), QStringLiteral("next")}}).succeeded());
-        QCOMPARE(f.run(ActionType::brightnessUp), ActionReply::success(QStringLiteral("Brightness Up")));
         QCOMPARE(f.run(ActionType::systemAction,
                        {{QStringLiteral("systemCommand"), QStringLiteral("showDesktop")}}),
                  ActionReply::success(QStringLiteral("Show Desktop")));
-        QCOMPARE(f.keys.pressed,
-                 (QList<std::pair<QString, QList<Modifier>>>{{QStringLiteral("XF86AudioNext"), {}},
-                                                             {QStringLiteral("XF86MonBrightnessUp"), {}}}));
+        QCOMPARE(f.keys.pressed, (QList<std::pair<QString, QList<Modifier>>>{}));
         QCOMPARE(f.keys.desktopToggles, 1);
 
         // Meeting apps get their own shortcuts in their own window.
@@ -372,21 +400,32 @@ private slots:
         QCOMPARE(f.calls(), QList<QStringList>{});
     }
 
+    // Typing that lost characters is a failure with the keyboard's own words, never "Pasted"; the
+    // screenshot is grabbed and written away from the event loop's thread.
+    void typingAndScreenshotsTellWhatHappened() {
+        LinuxFixture f;
+        f.keys.typingProblem = QStringLiteral("Typed 3 of 5 characters; the keyboard has no key for ✓😀");
+        QCOMPARE(
+            f.run(ActionType::snippet, {{QStringLiteral("text"), QStringLiteral("ab✓c😀")}}),
+            ActionReply::failed(QStringLiteral("Typed 3 of 5 characters; the keyboard has no key for ✓😀")));
+
+        QCOMPARE(f.run(ActionType::screenshot, {}).status, QStringLiteral("success"));
+        QCOMPARE(f.screenshots.size(), 1);
+        QVERIFY(f.screenshotThread);
+        QVERIFY(f.screenshotThread != QThread::currentThread());
+    }
+
     void toolsWhereInstalledRunByArgumentList() {
         LinuxFixture f;
-        f.install({QStringLiteral("brightnessctl"), QStringLiteral("playerctl"), QStringLiteral("cheese")});
+        f.install({QStringLiteral("brightnessctl"), QStringLiteral("cheese")});
         QCOMPARE(f.run(ActionType::brightnessDown), ActionReply::success(QStringLiteral("Brightness Down")));
         QCOMPARE(f.run(ActionType::kbBrightnessUp),
                  ActionReply::success(QStringLiteral("Keyboard brightness up")));
-        QCOMPARE(
-            f.run(ActionType::spotify, {{QStringLiteral("spotifyCommand"), QStringLiteral("playpause")}}),
-            ActionReply::success(QStringLiteral("Media command executed")));
         QCOMPARE(f.run(ActionType::shell, {{QStringLiteral("command"), QStringLiteral("echo 'a b' | wc -c")}})
                      .status,
                  QStringLiteral("success"));
         QCOMPARE(f.calls(), (QList<QStringList>{words("brightnessctl --class=backlight set 10%-"),
                                                 words("brightnessctl --device=*::kbd_backlight set 10%+"),
-                                                words("playerctl play-pause"),
                                                 {QStringLiteral("/bin/sh"), QStringLiteral("-c"),
                                                  QStringLiteral("echo 'a b' | wc -c")}}));
         QCOMPARE(f.run(ActionType::toggleCamera), ActionReply::success(QStringLiteral("Opened Camera App")));
@@ -394,6 +433,332 @@ private slots:
         QCOMPARE(f.launched, QStringList{QStringLiteral("/usr/bin/cheese ")});
         QCOMPARE(f.run(ActionType::shell, {{QStringLiteral("command"), QStringLiteral("sudo reboot")}}),
                  ActionReply::failed(QStringLiteral("Blocked: command matched a dangerous pattern")));
+    }
+
+    // Media tiles speak MPRIS to the players on the session bus (here a bus and players of the
+    // test's own): the command reaches the player that matters, and only its answer is the reply.
+    void mediaGoesToThePlayerThatMatters_data() {
+        QTest::addColumn<QStringList>("players");  // name:status, "!" after the status: it refuses
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("receiver");  // "name:Method", empty for none
+        QTest::addColumn<QString>("reply");     // a failure's message, empty for success
+        const int media = int(ActionType::media);
+        const int spotify = int(ActionType::spotify);
+        QTest::newRow("the playing one, not the first") << QStringList{u"alpha:Paused"_s, u"beta:Playing"_s}
+                                                        << media << u"next"_s << u"beta:Next"_s << QString();
+        QTest::newRow("paused before stopped") << QStringList{u"alpha:Stopped"_s, u"beta:Paused"_s} << media
+                                               << u"playpause"_s << u"beta:PlayPause"_s << QString();
+        QTest::newRow("previous") << QStringList{u"alpha:Playing"_s} << media << u"previous"_s
+                                  << u"alpha:Previous"_s << QString();
+        QTest::newRow("a lone stopped player") << QStringList{u"alpha:Stopped"_s} << media << u"playpause"_s
+                                               << u"alpha:PlayPause"_s << QString();
+        QTest::newRow("spotify tile goes to Spotify")
+            << QStringList{u"alpha:Playing"_s, u"spotify:Paused"_s} << spotify << u"next"_s
+            << u"spotify:Next"_s << QString();
+        QTest::newRow("spotify tile without Spotify") << QStringList{u"alpha:Paused"_s} << spotify
+                                                      << u"playpause"_s << u"alpha:PlayPause"_s << QString();
+        QTest::newRow("a player that refuses")
+            << QStringList{u"alpha:Playing!"_s} << media << u"next"_s << QString()
+            << u"The media player did not take the command: Playback control is off"_s;
+        QTest::newRow("no player") << QStringList{} << media << u"next"_s << QString()
+                                   << u"No media player is running"_s;
+    }
+    void mediaGoesToThePlayerThatMatters() {
+        QFETCH(QStringList, players);
+        QFETCH(int, type);
+        QFETCH(QString, command);
+        QFETCH(QString, receiver);
+        QFETCH(QString, reply);
+        test::PrivateSessionBus bus;
+        if (!bus.available()) QSKIP("dbus-daemon is not available");
+        std::list<test::FakeMprisPlayer> fakes;
+        QStringList names;
+        for (const QString& player : players) {
+            const QString name = player.section(u':', 0, 0);
+            QString status = player.section(u':', 1);
+            const bool refuses = status.endsWith(u'!');
+            if (refuses) status.chop(1);
+            QVERIFY(fakes.emplace_back().publish(bus.connect(u"player-"_s + name), name, status, refuses));
+            names << name;
+        }
+        LinuxFixture f;
+        f.bus = bus.connect(u"companion"_s);
+        const QString key = type == int(ActionType::spotify) ? u"spotifyCommand"_s : u"mediaCommand"_s;
+        const ActionReply answer = f.run(ActionType(type), {{key, command}});
+        QCOMPARE(answer, reply.isEmpty() ? ActionReply::success(u"Media command executed"_s)
+                                         : ActionReply::failed(reply));
+        QStringList received;
+        qsizetype i = 0;
+        for (const test::FakeMprisPlayer& fake : fakes) {
+            for (const QString& method : fake.received) received << names.at(i) + u':' + method;
+            ++i;
+        }
+        QCOMPARE(received, receiver.isEmpty() ? QStringList{} : QStringList{receiver});
+        QCOMPARE(f.keys.pressed, (QList<std::pair<QString, QList<Modifier>>>{}));
+    }
+
+    // Dark mode is done only where the desktop reads the setting, and only a setting read back
+    // changed is a success (without dconf gsettings "writes" into memory and exits with 0).
+    void darkModeIsReportedAsItIs_data() {
+        QTest::addColumn<bool>("bus");
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("write");  // 0 stored, 1 refused, 2 accepted but lost
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("reply");  // a failure's message, empty for success
+        QTest::newRow("light to dark")
+            << true << u"GNOME"_s << u"default"_s << 0 << u"prefer-dark"_s << QString();
+        QTest::newRow("dark to light, Ubuntu's session")
+            << true << u"ubuntu:GNOME"_s << u"prefer-dark"_s << 0 << u"default"_s << QString();
+        QTest::newRow("the write is lost")
+            << true << u"GNOME"_s << u"default"_s << 2 << u"default"_s
+            << u"Dark mode could not be changed: the setting stayed 'default'"_s;
+        QTest::newRow("the write is refused")
+            << true << u"GNOME"_s << u"default"_s << 1 << u"default"_s
+            << u"Dark mode could not be changed: No such key \u201ccolor-scheme\u201d"_s;
+        QTest::newRow("no session bus")
+            << false << u"GNOME"_s << u"default"_s << 0 << u"default"_s
+            << u"Not available on Linux: dark mode needs the desktop's session bus"_s;
+        QTest::newRow("Plasma") << true << u"KDE"_s << u"default"_s << 0 << u"default"_s
+                                << u"Not available on Linux: dark mode on this desktop (KDE)"_s;
+        QTest::newRow("a bare window manager")
+            << true << QString() << u"default"_s << 0 << u"default"_s
+            << u"Not available on Linux: dark mode needs a GNOME desktop session"_s;
+    }
+    void darkModeIsReportedAsItIs() {
+        QFETCH(bool, bus);
+        QFETCH(QString, desktop);
+        QFETCH(QString, before);
+        QFETCH(int, write);
+        QFETCH(QString, after);
+        QFETCH(QString, reply);
+        test::PrivateSessionBus privateBus;
+        if (bus && !privateBus.available()) QSKIP("dbus-daemon is not available");
+        LinuxFixture f;
+        f.install({u"gsettings"_s});
+        if (bus) f.bus = privateBus.connect(u"companion"_s);
+        f.desktop = desktop;
+        QString stored = before;
+        f.runner.respond = [&](const platform::FakeProcessRunner::Call& call) {
+            platform::ProcessResult result;
+            result.exitCode = 0;
+            if (call.arguments.value(0) == u"get"_s) {
+                result.standardOutput = u"'%1'\n"_s.arg(stored).toUtf8();
+            } else if (write == 1) {
+                result.exitCode = 1;
+                result.standardError =
+                    "No such key \xe2\x80\x9c"
+                    "color-scheme\xe2\x80\x9d\n";
+            } else if (write == 0) {
+                stored = call.arguments.value(3);
+            }
+            return result;
+        };
+        QCOMPARE(f.run(ActionType::systemAction, {{u"systemCommand"_s, u"toggleDarkMode"_s}}),
+                 reply.isEmpty() ? ActionReply::success(u"Toggled Dark Mode"_s) : ActionReply::failed(reply));
+        QCOMPARE(stored, after);
+        if (reply.startsWith(u"Not available"_s)) QCOMPARE(f.calls(), QList<QStringList>{});
+    }
+
+    // Text programs of the catalog (Terminal=true) open in the user's terminal emulator, each told
+    // the program its own way; the "Terminal" and "Web Browser" tiles open the user's own.
+    void terminalProgramsOpenInTheUsersTerminal_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("preferred");  // $TERMINAL
+        QTest::addColumn<QString>("app");        // the tile's application name
+        QTest::addColumn<QString>("outcome");    // the launch, or a failure's message
+        const QStringList tools = {u"vim"_s, u"python3"_s};
+        QTest::newRow("Debian's choice") << tools + QStringList{u"x-terminal-emulator"_s, u"xterm"_s}
+                                         << QString() << u"Vim"_s << u"/usr/bin/x-terminal-emulator -e vim"_s;
+        QTest::newRow("GNOME Terminal takes --") << tools + QStringList{u"gnome-terminal"_s} << QString()
+                                                 << u"Python"_s << u"/usr/bin/gnome-terminal -- python3 -q"_s;
+        QTest::newRow("Xfce's terminal takes -x") << tools + QStringList{u"xfce4-terminal"_s} << QString()
+                                                  << u"Vim"_s << u"/usr/bin/xfce4-terminal -x vim"_s;
+        QTest::newRow("kitty takes the program as it is")
+            << tools + QStringList{u"kitty"_s} << QString() << u"Vim"_s << u"/usr/bin/kitty vim"_s;
+        QTest::newRow("$TERMINAL first") << tools + QStringList{u"xterm"_s, u"alacritty"_s} << u"alacritty"_s
+                                         << u"Vim"_s << u"/usr/bin/alacritty -e vim"_s;
+        QTest::newRow("$TERMINAL not installed")
+            << tools + QStringList{u"xterm"_s} << u"foot"_s << u"Vim"_s << u"/usr/bin/xterm -e vim"_s;
+        QTest::newRow("no terminal at all")
+            << tools << QString() << u"Vim"_s
+            << u"Not available on Linux: Vim runs in a terminal, and no terminal emulator is installed"_s;
+        QTest::newRow("the program is not there") << QStringList{u"xterm"_s} << QString() << u"Vim"_s
+                                                  << u"Couldn\u2019t open Vim: vim is not installed"_s;
+        QTest::newRow("a graphical program stays as it is")
+            << tools + QStringList{u"xterm"_s, u"gimp"_s} << QString() << u"GIMP"_s << u"/usr/bin/gimp "_s;
+        QTest::newRow("the Terminal tile")
+            << QStringList{u"konsole"_s} << QString() << u"Terminal"_s << u"/usr/bin/konsole "_s;
+        QTest::newRow("the Web Browser tile, default browser")
+            << QStringList{u"firefox-esr"_s, u"x-www-browser"_s} << QString() << u"Web Browser"_s
+            << u"/usr/bin/firefox-esr --new-window"_s;
+    }
+    void terminalProgramsOpenInTheUsersTerminal() {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, preferred);
+        QFETCH(QString, app);
+        QFETCH(QString, outcome);
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldTerminal = qgetenv("TERMINAL");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        qputenv("TERMINAL", preferred.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+            qputenv("TERMINAL", oldTerminal);
+        });
+        QFile mimeApps(config.filePath(u"mimeapps.list"_s));
+        QVERIFY(mimeApps.open(QIODevice::WriteOnly));
+        mimeApps.write("[Default Applications]\nx-scheme-handler/https=firefox-esr.desktop\n");
+        mimeApps.close();
+
+        LinuxFixture f;
+        f.install(installed);
+        const auto entry = [](const QString& file, const QString& name, const QString& exec, bool terminal) {
+            platform::DesktopEntry made;
+            made.path = u"/usr/share/applications/"_s + file;
+            made.name = name;
+            made.exec = exec;
+            made.application = true;
+            made.terminal = terminal;
+            return made;
+        };
+        f.entries = {
+            entry(u"vim.desktop"_s, u"Vim"_s, u"vim %F"_s, true),
+            entry(u"python3.desktop"_s, u"Python"_s, u"python3 -q"_s, true),
+            entry(u"gimp.desktop"_s, u"GIMP"_s, u"gimp %U"_s, false),
+            entry(u"firefox-esr.desktop"_s, u"Firefox ESR"_s, u"firefox-esr --new-window %u"_s, false)};
+        const ActionReply reply = f.run(ActionType::openApp, {{u"appName"_s, app}});
+        if (outcome.startsWith(u'/')) {
+            QCOMPARE(reply, ActionReply::success(u"Launched "_s + app));
+            QCOMPARE(f.launched, QStringList{outcome});
+        } else {
+            QCOMPARE(reply, ActionReply::failed(outcome));
+            QCOMPARE(f.launched, QStringList{});
+        }
+    }
+
+    // The first deck of a Linux computer works there, tile by tile, with the desktop's usual tools.
+    void linuxStarterDeckWorksOnLinux() {
+        test::PrivateSessionBus bus;
+        if (!bus.available()) QSKIP("dbus-daemon is not available");
+        test::FakeMprisPlayer player;
+        QVERIFY(player.publish(bus.connect(u"player"_s), u"music"_s, u"Paused"_s));
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", oldConfig); });
+
+        LinuxFixture f;
+        f.bus = bus.connect(u"companion"_s);
+        f.install({u"wpctl"_s, u"x-terminal-emulator"_s, u"x-www-browser"_s});
+        f.answer({{u"wpctl get-volume"_s, {0, "Volume: 0.50\n"}}});
+        const Deck deck = buildStarterDecks(StarterSet::linuxDesktop).first();
+        QStringList replies;
+        for (const Tile& tile : deck.tiles) {
+            const ActionReply reply = QCoro::waitFor(f.executor->run(tile));
+            replies << tile.label + u": "_s + reply.status + u' ' + reply.message;
+        }
+        QCOMPARE(replies,
+                 (QStringList{
+                     u"Screenshot: success Screenshot saved to "_s + QFileInfo(f.pictures.path()).fileName(),
+                     u"Play: success Media command executed"_s, u"Vol -: success Volume 50%"_s,
+                     u"Vol +: success Volume 50%"_s, u"Browser: success Launched Web Browser"_s,
+                     u"Terminal: success Launched Terminal"_s}));
+        QCOMPARE(f.screenshots.size(), 1);
+        QCOMPARE(player.received, QStringList{u"PlayPause"_s});
+        QCOMPARE(f.launched, (QStringList{u"/usr/bin/x-www-browser "_s, u"/usr/bin/x-terminal-emulator "_s}));
+    }
+
+    // "~" starts a path in the home folder, as in a shell; no shell sees the path, so it is expanded
+    // before the folder is checked and handed to xdg-open.
+    void folderPathsFromHome_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("opened");  // below the home folder; empty: nothing opens
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("home itself") << u"~"_s << u""_s << u"Opened folder ~"_s;
+        QTest::newRow("below home") << u"~/Music"_s << u"/Music"_s << u"Opened folder ~/Music"_s;
+        QTest::newRow("below home, trailing slash")
+            << u"~/Music/"_s << u"/Music/"_s << u"Opened folder ~/Music/"_s;
+        QTest::newRow("missing below home") << u"~/Nothing"_s << QString() << u"Directory does not exist"_s;
+        QTest::newRow("another user's home is not guessed")
+            << u"~nobody"_s << QString() << u"Directory does not exist"_s;
+    }
+    void folderPathsFromHome() {
+        QFETCH(QString, path);
+        QFETCH(QString, opened);
+        QFETCH(QString, reply);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir(u"Music"_s));
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        QDir::setCurrent(home.path());
+        LinuxFixture f;
+        f.install({u"xdg-open"_s});
+        const ActionReply answer = f.run(ActionType::openFolder, {{u"folderPath"_s, path}});
+        if (opened.isNull()) {
+            QCOMPARE(answer, ActionReply::failed(reply));
+            QCOMPARE(f.launched, QStringList{});
+        } else {
+            QCOMPARE(answer, ActionReply::success(reply));
+            QCOMPARE(f.launched,
+                     QStringList{u"/usr/bin/xdg-open "_s + QDir(home.path()).absolutePath() + opened});
+        }
+    }
+
+    // A shell command killed at its time limit says so, instead of an exit code it never had.
+    void shellCommandsThatRunTooLongSaySo() {
+        LinuxFixture f;
+        f.runner.respond = [](const platform::FakeProcessRunner::Call&) {
+            platform::ProcessResult result;
+            result.exitCode = -1;
+            result.timedOut = true;
+            return result;
+        };
+        QCOMPARE(f.run(ActionType::shell, {{u"command"_s, u"sleep 60"_s}}),
+                 ActionReply::failed(u"Command timed out after 30 s and was stopped"_s));
+        QCOMPARE(f.calls(), (QList<QStringList>{{u"/bin/sh"_s, u"-c"_s, u"sleep 60"_s}}));
+    }
+
+    // A trackpad shortcut answers nothing, so one that cannot be done is reported to the phone
+    // (not only logged); one that works reports nothing.
+    void trackpadShortcutsTellWhatCannotBeDone_data() {
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("volume without a sound tool")
+            << u"volume_up"_s << QStringList{}
+            << QStringList{u"Not available on Linux: volume needs wpctl (PipeWire) or pactl (PulseAudio)"_s};
+        QTest::newRow("volume") << u"volume_down"_s << QStringList{u"wpctl"_s} << QStringList{};
+        QTest::newRow("brightness without brightnessctl")
+            << u"brightness_up"_s << QStringList{}
+            << QStringList{u"Not available on Linux: brightness needs brightnessctl"_s};
+        QTest::newRow("brightness") << u"brightness_down"_s << QStringList{u"brightnessctl"_s}
+                                    << QStringList{};
+        QTest::newRow("lock without loginctl")
+            << u"lock_screen"_s << QStringList{}
+            << QStringList{u"Not available on Linux: locking needs loginctl"_s};
+        QTest::newRow("Mission Control") << u"mission_control"_s << QStringList{}
+                                         << QStringList{u"Not available on Linux: Mission Control"_s};
+    }
+    void trackpadShortcutsTellWhatCannotBeDone() {
+        QFETCH(QString, shortcut);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, reports);
+        LinuxFixture f;
+        f.install(installed);
+        f.answer({{u"wpctl get-volume"_s, {0, "Volume: 0.45\n"}}});
+        LinuxRemoteShortcuts shortcuts(*f.actions, f.keys, f.runner,
+                                       [&f](const QString& name) { return f.installed.value(name); });
+        QStringList told;
+        shortcuts.setFailureReport([&told](const QString& message) { told << message; });
+        QVERIFY(shortcuts.run(shortcut));
+        QVERIFY(!shortcuts.run(u"returnKey"_s));  // left to the key simulator
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(told, reports);
+        if (!installed.isEmpty()) QCOMPARE(f.calls().value(0).value(0), installed.first());
     }
 
     void theExecutorsOwnActionsStayCommon() {

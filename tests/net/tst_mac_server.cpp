@@ -95,7 +95,7 @@ QByteArray upgradeFrom(QTcpSocket& socket, const QString& from, quint16 port) {
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000)) return QByteArray();
     socket.write(
-        "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     QByteArray answer;
     (void)QTest::qWaitFor(
@@ -223,7 +223,7 @@ private slots:
         QTest::newRow("upgrade with an empty origin") << upgrade + "Origin:\r\n\r\n" << QByteArray("403");
         QTest::newRow("upgrade without a key")
             << QByteArray(
-                   "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                   "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
                    "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n\r\n")
             << QByteArray("400");
         QTest::newRow("upgrade of another version")

@@ -42,7 +42,10 @@ struct Recorder {
         c.onScreenShareStarted = [this](int port, int width, int height) {
             log << u"screenShareStarted %1 %2 %3"_s.arg(port).arg(width).arg(height);
         };
-        c.onScreenShareStopped = [this] { log << u"screenShareStopped"_s; };
+        c.onScreenShareStopped = [this](const QString& reason) {
+            log << (reason.isEmpty() ? u"screenShareStopped"_s : u"screenShareStopped: "_s + reason);
+        };
+        c.onNotice = [this](const QString& message) { log << u"notice: "_s + message; };
         return c;
     }
 };
@@ -290,14 +293,18 @@ private slots:
               u"{\"type\":\"liveData\",\"data\":{\"statCpu\":12,\"muteMic\":true}}"_s,
               u"{\"type\":\"screenShareStarted\",\"port\":5000,\"width\":800,\"height\":600}"_s,
               u"{\"type\":\"screenShareStarted\"}"_s, u"{\"type\":\"screenShareStopped\"}"_s,
-              u"{\"type\":\"pong\"}"_s, u"{\"type\":\"ping\"}"_s}) {
+              u"{\"type\":\"screenShareStopped\",\"reason\":\"Declined on the computer\"}"_s,
+              u"{\"type\":\"notice\",\"message\":\"Not available on Linux: Mission Control\"}"_s,
+              u"{\"type\":\"notice\"}"_s, u"{\"type\":\"pong\"}"_s, u"{\"type\":\"ping\"}"_s}) {
             server.sendText(frame);
         }
         QTRY_COMPARE(server.messages(u"pong"_s).size(), 1);
         QCOMPARE(recorder.log,
                  (QStringList{u"hello Desk"_s, u"deckSync "_s, u"deckSync d"_s, u"forceDeck d2"_s,
                               u"forceDeck "_s, u"liveData"_s, u"screenShareStarted 5000 800 600"_s,
-                              u"screenShareStarted 53118 1920 1080"_s, u"screenShareStopped"_s}));
+                              u"screenShareStarted 53118 1920 1080"_s, u"screenShareStopped"_s,
+                              u"screenShareStopped: Declined on the computer"_s,
+                              u"notice: Not available on Linux: Mission Control"_s}));
         QCOMPARE(recorder.decks.size(), 1);
         QCOMPARE(recorder.live.value(u"statCpu"_s), u"12"_s);
         QCOMPARE(recorder.live.value(u"muteMic"_s), u"true"_s);

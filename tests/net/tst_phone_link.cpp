@@ -266,9 +266,9 @@ private slots:
         const int tileNotifications = phone.tileStates.size();
         QCOMPARE(QCoro::waitFor(phone.link->runTile(shellTile())),
                  (RunOutcome{name + u" unreachable"_s, u"offline"_s}));
-        // While it waited, the tile showed that it runs.
+        // While it waited, the tile showed that it waits for the link.
         if (pairedThenLost)
-            QCOMPARE(phone.tileStates.mid(tileNotifications), (QStringList{u"running"_s, u"default"_s}));
+            QCOMPARE(phone.tileStates.mid(tileNotifications), (QStringList{u"queued"_s, u"default"_s}));
         const ActionResult entry = phone.store->activity().first();
         QCOMPARE(entry.status, u"offline"_s);
         QCOMPARE(entry.message, name + u" unreachable \u2014 command not delivered"_s);

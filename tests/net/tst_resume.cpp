@@ -96,6 +96,7 @@ private slots:
         link.pair();
         QVERIFY(link.phoneRecord().canResume());
         QTRY_COMPARE(link.computer->store->connectionState(), u"connected"_s);
+        QCOMPARE(link.computer->store->session().connectedDeviceIds, QStringList{link.phoneIdOnComputer()});
 
         link.dropConnection();
         // Changed while the phone is away: the resumed phone asks for the decks again.
@@ -106,6 +107,7 @@ private slots:
         QTRY_COMPARE(link.phone.store->decks().first().name, u"Renamed while away"_s);
         QTRY_COMPARE(link.computer->store->connectionState(), u"connected"_s);
         QCOMPARE(link.computer->store->devices().size(), 1);
+        QCOMPARE(link.computer->store->session().connectedDeviceIds, QStringList{link.phoneIdOnComputer()});
 
         const Tile tile = link.computer->store->decks().first().tiles.first();
         QCOMPARE(QCoro::waitFor(link.phone.link->runTile(tile)).status, u"success"_s);
@@ -161,6 +163,7 @@ private slots:
         QVERIFY(!link.phoneRecord().publicKey && !link.phoneRecord().pairedAs);
         QVERIFY(!storedText(link.phone.prefs, *link.phone.store).contains("\"publicKey\""_L1));
         QCOMPARE(link.computer->store->connectionState(), u"notPaired"_s);
+        QVERIFY(link.computer->store->session().connectedDeviceIds.isEmpty());
     }
 
     // Refused resumes spend the address's attempts like wrong codes do.
@@ -287,14 +290,76 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(link.phone.store->connectionState(), u"connected"_s, 5000);
     }
 
+    // Tapped while the link is away, the tile says at once that it waits (and the caller hears it),
+    // then runs once the link is back; a link that stays away ends it "offline", nothing sent.
+    void runTappedWhileReconnectingWaitsForTheLink_data() {
+        QTest::addColumn<bool>("computerComesBack");
+        QTest::newRow("link comes back") << true;
+        QTest::newRow("link stays away") << false;
+    }
     void runTappedWhileReconnectingWaitsForTheLink() {
-        Link link;
+        QFETCH(bool, computerComesBack);
+        PhoneLink::Options options = quickPhone();
+        options.reconnect.queuedRunWait = 1500ms;
+        Link link(options);
         link.pair();
-        const Tile tile = link.computer->store->decks().first().tiles.first();
-        link.dropConnection();
+        Tile tile = link.computer->store->decks().first().tiles.first();
+        tile.id = u"t1"_s;  // the tile whose run states the fixture records
+        const quint16 port = link.computer->port();
+        const QHash<QString, QVariant> prefs = link.computerPrefs();
+        const QString name = link.phone.store->macName();
+        link.computer.reset();
         QTRY_COMPARE(link.phone.store->connectionState(), u"reconnecting"_s);
-        const RunOutcome outcome = QCoro::waitFor(link.phone.link->runTile(tile));
-        QCOMPARE(outcome, (RunOutcome{u"Ran "_s + tile.label, u"success"_s}));
+
+        bool toldQueued = false;
+        QCoro::Task<RunOutcome> run =
+            link.phone.link->runTile(tile, {}, [&toldQueued] { toldQueued = true; });
+        QVERIFY(toldQueued);
+        QCOMPARE(link.phone.store->session().tileStates.value(u"t1"_s), u"queued"_s);
+        if (computerComesBack)
+            link.computer = makeComputer(link.beaconPort(), u"AA-BB-CC-DD-EE-FF"_s, prefs, port);
+        const RunOutcome outcome = QCoro::waitFor(std::move(run));
+        if (computerComesBack) {
+            QCOMPARE(outcome, (RunOutcome{u"Ran "_s + tile.label, u"success"_s}));
+            QCOMPARE(link.phone.tileStates.mid(link.phone.tileStates.indexOf(u"queued"_s), 3),
+                     (QStringList{u"queued"_s, u"running"_s, u"success"_s}));
+        } else {
+            QCOMPARE(outcome, (RunOutcome{name + u" unreachable"_s, u"offline"_s}));
+            QVERIFY(!link.phone.store->session().tileStates.contains(u"t1"_s));
+            QCOMPARE(link.phone.store->activity().first().status, u"offline"_s);
+        }
+    }
+
+    // Where no beacon arrives, a long pause between attempts is cut short: by the computer's port
+    // taking a knock, or by the person asking to retry now.
+    void longPauseEndsWhenTheComputerIsBack_data() {
+        QTest::addColumn<bool>("retryNow");
+        QTest::newRow("its port answers") << false;
+        QTest::newRow("retry now") << true;
+    }
+    void longPauseEndsWhenTheComputerIsBack() {
+        QFETCH(bool, retryNow);
+        PhoneLink::Options options = quickPhone();
+        // Far longer than the test waits: only the knock or the button can bring the link back.
+        options.reconnect.firstRetry = 120s;
+        options.reconnect.lastRetry = 120s;
+        options.reconnect.knockEvery = retryNow ? 120s : 50ms;
+        Link link(options);
+        // Its beacons go where the phone does not listen.
+        QUdpSocket elsewhere;
+        QVERIFY(elsewhere.bind(QHostAddress::LocalHost, 0));
+        link.computer = makeComputer(elsewhere.localPort(), u"AA-BB-CC-DD-EE-FF"_s);
+        link.pair();
+        const quint16 port = link.computer->port();
+        const QHash<QString, QVariant> prefs = link.computerPrefs();
+        link.computer.reset();
+        QTRY_COMPARE(link.phone.store->connectionState(), u"reconnecting"_s);
+        QTest::qWait(150);  // the long pause has begun
+
+        link.computer = makeComputer(elsewhere.localPort(), u"AA-BB-CC-DD-EE-FF"_s, prefs, port);
+        if (retryNow) QCoro::waitFor(link.phone.link->reconnectPhone());
+        QTRY_COMPARE_WITH_TIMEOUT(link.phone.store->connectionState(), u"connected"_s, 10000);
+        QTRY_COMPARE(link.computer->store->connectionState(), u"connected"_s);
     }
 
     void disconnectStopsReconnectingUntilAskedAgain() {

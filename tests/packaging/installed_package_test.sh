@@ -19,6 +19,13 @@ mkdir -p "$check/source"
 git -C "$source" ls-files -z --cached --others --exclude-standard |
   (cd "$source" && xargs -0 cp -p --parents -t "$check/source" 2>/dev/null || true)
 [ -x "$check/source/scripts/package.sh" ] || fail "could not copy the source tree"
+# The Node packages the install script put in place come along (this test runs without a network).
+for folder in web tests/peer; do
+  if [ -d "$source/$folder/node_modules" ]; then
+    rm -rf "$check/source/$folder/node_modules"
+    cp -a "$source/$folder/node_modules" "$check/source/$folder/"
+  fi
+done
 CORVANTA_PACKAGE_BUILD_DIR="$check/build" "$check/source/scripts/package.sh" >"$work/package.log" 2>&1 ||
   { cat "$work/package.log"; fail "scripts/package.sh failed"; }
 cat "$work/package.log"
@@ -34,8 +41,9 @@ done
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-for file in usr/bin/corvanta usr/bin/corvanta-phone usr/bin/corvanta-screen-capture usr/share/corvanta/assets/app_icon.png \
-  usr/share/corvanta/sounds/chime.wav usr/share/applications/corvanta.desktop \
+for file in usr/bin/corvanta usr/bin/corvanta-phone usr/bin/corvanta-screen-capture usr/bin/corvanta-portal-capture usr/share/corvanta/assets/app_icon.png \
+  usr/share/corvanta/sounds/chime.wav usr/share/corvanta/web/index.html usr/share/corvanta/web/app.js \
+  usr/share/applications/corvanta.desktop \
   usr/share/applications/corvanta-phone.desktop usr/share/icons/hicolor/256x256/apps/corvanta.png \
   usr/share/metainfo/app.corvanta.Corvanta.metainfo.xml usr/share/doc/corvanta/copyright usr/share/doc/corvanta/changelog.gz; do
   [ -e "$root/$file" ] || fail "the package lacks $file"

@@ -16,6 +16,10 @@ void write(const QString& path, const QByteArray& content) {
     file.write(content);
 }
 
+QStringList categoryList(const char* semicolonSeparated) {
+    return QString::fromLatin1(semicolonSeparated).split(u';', Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 class TstDesktopEntry : public QObject {
@@ -75,9 +79,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("e.desktop"));
         write(path,
               "# comment\n[Desktop Entry]\nType=Application\nName=Two\\sWords\nIcon=/icons/a.png\n"
-              "Exec=\"/opt/a b/run\" %F\nNoDisplay=false\n[Desktop Action New]\nName=Other\nExec=other\n");
+              "Exec=\"/opt/a b/run\" %F\nNoDisplay=false\nTerminal=true\n[Desktop Action New]\nName=Other\n"
+              "Exec=other\nTerminal=false\n");
         const std::optional<DesktopEntry> entry = readDesktopEntry(path);
         QVERIFY(entry);
+        QVERIFY(entry->terminal);
         QCOMPARE(entry->name, QStringLiteral("Two Words"));
         QCOMPARE(entry->icon, QStringLiteral("/icons/a.png"));
         QCOMPARE(execArguments(*entry),
@@ -85,6 +91,42 @@ private slots:
         QVERIFY(entry->listed());
         write(path, "Name=No group\n");
         QCOMPARE(readDesktopEntry(path), std::nullopt);
+    }
+
+    // The entry's own Categories say whether it is a system tool; only the [Desktop Entry] group
+    // counts, and a category is matched whole.
+    void categoriesMarkSystemTools_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<bool>("systemTool");
+        QTest::newRow("terminal") << QByteArray("Categories=GNOME;GTK;System;TerminalEmulator;\n")
+                                  << categoryList("GNOME;GTK;System;TerminalEmulator") << true;
+        QTest::newRow("settings panel") << QByteArray("Categories=GTK;Settings;DesktopSettings;\n")
+                                        << categoryList("GTK;Settings;DesktopSettings") << true;
+        QTest::newRow("browser") << QByteArray("Categories=Network;WebBrowser;\n")
+                                 << categoryList("Network;WebBrowser") << false;
+        QTest::newRow("utility is no system tool") << QByteArray("Categories=Utility;TextEditor;\n")
+                                                   << categoryList("Utility;TextEditor") << false;
+        QTest::newRow("no categories") << QByteArray() << QStringList{} << false;
+        QTest::newRow("blanks and empty parts") << QByteArray("Categories= Office ;;System ;\n")
+                                                << categoryList("Office;System") << true;
+        QTest::newRow("part of a word") << QByteArray("Categories=X-SystemMonitorish;Game;\n")
+                                        << categoryList("X-SystemMonitorish;Game") << false;
+        QTest::newRow("lower case") << QByteArray("Categories=system;\n") << categoryList("system") << false;
+        QTest::newRow("in an action group") << QByteArray("[Desktop Action admin]\nCategories=System;\n")
+                                            << QStringList{} << false;
+    }
+    void categoriesMarkSystemTools() {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, categories);
+        QFETCH(bool, systemTool);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app.desktop"));
+        write(path, "[Desktop Entry]\nType=Application\nName=App\nExec=app\n" + lines);
+        const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+        QVERIFY(entry);
+        QCOMPARE(entry->categories, categories);
+        QCOMPARE(entry->systemTool(), systemTool);
     }
 
     void listsVisibleEntriesAndTheUsersWin() {

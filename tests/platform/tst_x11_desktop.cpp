@@ -1,15 +1,19 @@
 // The X11 desktop pieces on a virtual display with a window manager: pointer moves, clicks, the
 // wheel, keys and Unicode text through XTest, the foreground application, and showing the desktop.
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QFileInfo>
 #include <QTest>
 
 #include "platform/linux/linux_input_injector.h"
 #include "platform/linux/linux_system_readings.h"
+#include "platform/linux/window_manager_sync.h"
 #include "platform/linux/x11_desktop_input.h"
+#include "platform/linux/x11_properties.h"
 #include "platform/linux/xtest_keyboard.h"
-#include "support/x11_session.h"
 #include "support/test_registry.h"
+#include "support/x11_key_recorder.h"
+#include "support/x11_session.h"
 
 using namespace corvanta::platform;
 
@@ -19,27 +23,6 @@ constexpr quint32 kMove = 0x0001;
 constexpr quint32 kLeftDown = 0x0002;
 constexpr quint32 kLeftUp = 0x0004;
 constexpr quint32 kWheel = 0x0800;
-
-// The text the key events of a window spell, read with the keyboard map of their moment.
-QString typedText(Display* display, const QList<XEvent>& events) {
-    QString text;
-    for (XEvent event : events) {
-        if (event.type != KeyPress) continue;
-        const int level = (event.xkey.state & ShiftMask) ? 1 : 0;
-        const KeySym sym = XkbKeycodeToKeysym(display, KeyCode(event.xkey.keycode), 0, level);
-        if (sym == XK_Return) {
-            text += QLatin1Char('\n');
-        } else if (sym >= 0x20 && sym < 0x100) {
-            text += QChar(char16_t(sym));
-        } else if (sym >= 0x01000100 && sym <= 0x0110FFFF) {
-            const char32_t c = char32_t(sym - 0x01000000);
-            text += QString::fromUcs4(&c, 1);
-        } else if (sym != XK_Shift_L && sym != XK_Control_L) {
-            text += QStringLiteral("<%1>").arg(QString::fromLatin1(XKeysymToString(sym)));
-        }
-    }
-    return text;
-}
 
 QList<unsigned int> buttons(const QList<XEvent>& events) {
     QList<unsigned int> pressed;
@@ -152,10 +135,8 @@ private slots:
 
     void keysAndUnicodeTextReachTheFocusedWindow() {
         X11Session& x = *m_session;
-        const Window window = x.inputWindow(QStringLiteral("Key target"), QCoreApplication::applicationPid());
-        QVERIFY(x.activate(window));
-        XSetInputFocus(x.display, window, RevertToParent, CurrentTime);
-        XSync(x.display, False);
+        X11KeyRecorder recorder(x);
+        QVERIFY(recorder.focused);
 
         XTestKeyboard keys;
         QCOMPARE(keys.pressKey(QStringLiteral("a"), {DesktopKeys::Modifier::shift}), std::nullopt);
@@ -163,18 +144,21 @@ private slots:
         QCOMPARE(keys.pressKey(QStringLiteral("NoSuchKeyName"), {}),
                  std::optional<QString>(QStringLiteral("Unsupported key: NoSuchKeyName")));
         const QString text = QStringLiteral("Hé ünd Ω 日本 👋 a~\n");
-        QCOMPARE(keys.typeText(text), std::nullopt);
-        QString received;
-        QTRY_COMPARE((received += typedText(x.display, x.events(window, KeyPressMask)), received),
-                     QStringLiteral("A\n") + text);
+        bool done = false;
+        std::optional<QString> problem = QStringLiteral("not finished");
+        QCoro::connect(keys.typeText(text), this, [&](std::optional<QString> result) {
+            problem = result;
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(problem, std::nullopt);
+        QTRY_COMPARE(recorder.text, QStringLiteral("A\n") + text);
 
         // The trackpad's named keys go the same way.
         LinuxInputInjector injector;
         injector.keybdEvent(0x2E, 0, 0, 0);
         injector.keybdEvent(0x2E, 0, 2, 0);
-        received.clear();
-        QTRY_COMPARE((received += typedText(x.display, x.events(window, KeyPressMask)), received),
-                     QStringLiteral("<Delete>"));
+        QTRY_COMPARE(recorder.text, QStringLiteral("A\n") + text + QStringLiteral("<Delete>"));
     }
 
     void foregroundAppIsTheActiveWindowsProcess() {
@@ -189,6 +173,13 @@ private slots:
         const Window orphan = x.inputWindow(QStringLiteral("Orphan"), 0x3FFFFFFF);
         QVERIFY(x.activate(orphan));
         QCOMPARE(readings.foregroundApp(), std::nullopt);
+
+        // Its window class still names it, as for a sandbox's windows and those that give no pid.
+        XClassHint hint{const_cast<char*>("xterm"), const_cast<char*>("XTerm")};
+        XSetClassHint(x.display, orphan, &hint);
+        XSync(x.display, False);
+        QCOMPARE(readings.foregroundAppNames(), QStringList{QStringLiteral("XTerm")});
+        QCOMPARE(readings.foregroundApp(), std::optional<QString>(QStringLiteral("XTerm")));
     }
 
     void showDesktopTogglesTheWindowManagersState() {
@@ -214,6 +205,33 @@ private slots:
         QTRY_COMPARE(state(), 1L);
         QCOMPARE(keys.toggleShowDesktop(), std::nullopt);
         QTRY_COMPARE(state(), 0L);
+    }
+
+    // Alt+Tab starts the window manager's switcher, which ends when Alt is let go; a release that
+    // reaches the server before the switcher has taken the keyboard would leave it open for good.
+    void switcherHotkeysEndTheirSwitch() {
+        X11Session& x = *m_session;
+        const Window first = x.inputWindow(QStringLiteral("First"), QCoreApplication::applicationPid());
+        const Window second = x.inputWindow(QStringLiteral("Second"), QCoreApplication::applicationPid());
+        QVERIFY(x.activate(second));
+        const auto keyboardFree = [&] {
+            const int grabbed = XGrabKeyboard(x.display, DefaultRootWindow(x.display), False, GrabModeAsync,
+                                              GrabModeAsync, CurrentTime);
+            if (grabbed == GrabSuccess) XUngrabKeyboard(x.display, CurrentTime);
+            XSync(x.display, False);
+            return grabbed == GrabSuccess;
+        };
+        // The window manager answers the round trip the release waits for.
+        QVERIFY(syncWithWindowManager(x.display));
+        const Atom active = XInternAtom(x.display, "_NET_ACTIVE_WINDOW", False);
+        XTestKeyboard keys;
+        for (const Window expected : {first, second, first}) {
+            QCOMPARE(keys.pressKey(QStringLiteral("Tab"), {DesktopKeys::Modifier::alt}), std::nullopt);
+            // The switch is made when Alt goes up, and the keyboard is free again.
+            QTRY_COMPARE(cardinalProperty(x.display, DefaultRootWindow(x.display), active),
+                         std::optional<unsigned long>(expected));
+            QVERIFY2(keyboardFree(), "the window manager still holds the keyboard");
+        }
     }
 
     void withoutX11EverythingSaysSoAndDoesNothing() {

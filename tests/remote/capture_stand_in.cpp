@@ -1,10 +1,11 @@
 // Stands in for the capture process: writes length-prefixed frames to standard output, cut into chunks
 // of odd sizes so that readers see boundaries inside the length and inside the picture.
 //
-//   capture_stand_in [--jpeg FILE] [--count N] [--interval MS] [--size BYTES]
-//                    [--junk TEXT] [--stderr TEXT] [--exit CODE]
+//   capture_stand_in [--jpeg FILE] [--switch-after N --then-jpeg FILE] [--count N] [--interval MS]
+//                    [--size BYTES] [--junk TEXT] [--stderr TEXT] [--exit CODE]
 //
-// Frame n is the JPEG start marker FF D8 and "frame <n>", padded to --size bytes, or the bytes of FILE.
+// Frame n is the JPEG start marker FF D8 and "frame <n>", padded to --size bytes, or the bytes of FILE;
+// from frame --switch-after on, the bytes of the --then-jpeg FILE (a display that changed size).
 // --junk writes TEXT to standard output before the first frame, as a stray line from a script would.
 // After --count frames (default: without end) it writes the --stderr TEXT as a line to standard error
 // and exits with --exit CODE, or without --exit waits until it is killed. It ends when its output is
@@ -39,6 +40,8 @@ bool writeChunked(const std::vector<unsigned char>& bytes, std::size_t& turn) {
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<unsigned char> jpeg;
+    std::vector<unsigned char> laterJpeg;
+    long switchAfter = -1;
     long count = -1;
     long intervalMs = 20;
     std::size_t size = 0;
@@ -50,6 +53,11 @@ int main(int argc, char** argv) {
         if (flag == "--jpeg") {
             std::ifstream file(argv[i + 1], std::ios::binary);
             jpeg.assign(std::istreambuf_iterator<char>(file), {});
+        } else if (flag == "--then-jpeg") {
+            std::ifstream file(argv[i + 1], std::ios::binary);
+            laterJpeg.assign(std::istreambuf_iterator<char>(file), {});
+        } else if (flag == "--switch-after") {
+            switchAfter = std::stol(argv[i + 1]);
         } else if (flag == "--count") {
             count = std::stol(argv[i + 1]);
         } else if (flag == "--interval") {
@@ -68,7 +76,7 @@ int main(int argc, char** argv) {
     std::size_t turn = 0;
     if (!junk.empty() && !writeChunked(std::vector<unsigned char>(junk.begin(), junk.end()), turn)) return 0;
     for (long n = 0; count < 0 || n < count; ++n) {
-        std::vector<unsigned char> payload = jpeg;
+        std::vector<unsigned char> payload = switchAfter >= 0 && n >= switchAfter ? laterJpeg : jpeg;
         if (payload.empty()) {
             const std::string text =
                 "\xff\xd8"

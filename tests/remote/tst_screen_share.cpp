@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -31,6 +33,10 @@ struct ShareFixture {
     platform::FakeProcessRunner displayQuery;
     QString captureProgram = QStringLiteral(CAPTURE_STAND_IN);
     QStringList captureArguments;
+    // What readying the capture answers (the desktop's permission on Wayland), and how often it was undone.
+    std::optional<QString> prepareProblem;
+    int prepared = 0;
+    int ended = 0;
     QList<QCborMap> sent;
     std::unique_ptr<AppStore> store;
     std::unique_ptr<remote::ScreenCaptureService> capture;
@@ -52,6 +58,13 @@ struct ShareFixture {
             return remote::ProcessCommand{captureProgram, captureArguments};
         };
         options.restartDelays = {std::chrono::milliseconds(10), std::chrono::milliseconds(10)};
+        options.prepareCapture = [this]() -> QCoro::Task<std::optional<QString>> {
+            ++prepared;
+            // A copy: QCoro moves from what co_return names, and the fixture keeps its answer.
+            const std::optional<QString> answer = prepareProblem;
+            co_return answer;
+        };
+        options.endCapture = [this] { ++ended; };
         capture = std::make_unique<remote::ScreenCaptureService>(
             displayQuery, [](const QHostAddress&) { return true; }, options);
         share = std::make_unique<remote::ScreenShare>(*store, *capture,
@@ -118,6 +131,43 @@ private slots:
         QVERIFY(viewer.waitForClose());
     }
 
+    // The display changed size under a running share: the phones learn the frames' new size on the
+    // same stream, and the display list is read again.
+    void aResizedPictureIsAnnouncedAgain() {
+        ShareFixture f;
+        QTemporaryDir folder;
+        const auto header = [&](const QString& name, int width, int height) {
+            // Start marker and a baseline frame header: all a reader needs for the size.
+            QByteArray jpeg = QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000FFC00011");
+            jpeg += char(8);
+            jpeg += char(height >> 8);
+            jpeg += char(height & 0xFF);
+            jpeg += char(width >> 8);
+            jpeg += char(width & 0xFF);
+            jpeg += QByteArray::fromHex("03012200021101031101FFD9");
+            QFile file(folder.filePath(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(jpeg);
+            return file.fileName();
+        };
+        f.captureArguments = {QStringLiteral("--jpeg"),         header(QStringLiteral("a.jpg"), 1600, 900),
+                              QStringLiteral("--switch-after"), QStringLiteral("3"),
+                              QStringLiteral("--then-jpeg"),    header(QStringLiteral("b.jpg"), 640, 1080)};
+        QCoro::waitFor(f.share->refreshDisplays());
+        const int queriesBefore = int(f.displayQuery.calls.size());
+        QCoro::waitFor(f.share->startScreenShare());
+        const int port = f.lastPort();
+        StreamClient viewer;
+        QVERIFY(viewer.request(quint16(port)));
+        QTRY_COMPARE(f.sent.size(), 2);
+        QCOMPARE(f.sent, (QList<QCborMap>{net::Msg::screenShareStarted(port, 1600, 900),
+                                          net::Msg::screenShareStarted(port, 640, 1080)}));
+        QCOMPARE(f.capture->info(), (remote::CaptureInfo{1080, port, 640}));
+        QTRY_VERIFY(int(f.displayQuery.calls.size()) > queriesBefore + 1);
+        QVERIFY(viewer.waitForFrames(5));
+        QCOMPARE(f.sent.size(), 2);  // the same size again is no news
+    }
+
     void switchingDisplayWhileSharingStopsThenStarts() {
         ShareFixture f;
         QCoro::waitFor(f.share->refreshDisplays());
@@ -147,7 +197,8 @@ private slots:
                                                             "ScreenCaptureException\\(START_FAILED\\): .+")));
         QVERIFY(f.startRaises());
         QVERIFY(!f.store->session().isScreenSharing);
-        QCOMPARE(f.sent, QList<QCborMap>{net::Msg::screenShareStopped()});
+        QCOMPARE(f.sentTypes(), QStringList{QStringLiteral("screenShareStopped")});
+        QVERIFY(!f.sent.first().value(QStringLiteral("reason")).toString().isEmpty());
 
         // A phone's request fails the same way, but nothing is raised to the server.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenShare start failed: ")));
@@ -172,8 +223,34 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !f.store->session().isScreenSharing; }, 10000));
         QCOMPARE(f.sentTypes(),
                  (QStringList{QStringLiteral("screenShareStarted"), QStringLiteral("screenShareStopped")}));
+        // The phone hears why, not just that the share stopped.
+        QVERIFY(f.sent.last().value(QStringLiteral("reason")).toString().startsWith(
+            QStringLiteral("Screen sharing stopped: the capture process ended with exit code 1")));
         QVERIFY(!f.capture->isCapturing());
         QVERIFY(!f.capture->streamServer());
+        QCOMPARE(f.ended, 1);
+    }
+
+    // A start the desktop refuses (its permission dialog declined) tells the phone in the desktop's
+    // words, starts no capture process and undoes what readying began; a later start asks again.
+    void refusedPermissionIsToldToThePhone() {
+        ShareFixture f;
+        f.prepareProblem = QStringLiteral("Screen sharing was declined in the desktop's permission dialog");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScreenShare start failed: ")));
+        QCoro::waitFor(f.share->handleRequest(true));
+        QVERIFY(!f.store->session().isScreenSharing);
+        QVERIFY(!f.capture->streamServer());
+        QCOMPARE(f.sent, QList<QCborMap>{net::Msg::screenShareStopped(*f.prepareProblem)});
+        QCOMPARE(f.sent.first().value(QStringLiteral("reason")).toString(), *f.prepareProblem);
+        QCOMPARE(f.ended, 1);
+
+        f.prepareProblem.reset();
+        QCoro::waitFor(f.share->startScreenShare());
+        QVERIFY(f.store->session().isScreenSharing);
+        QCOMPARE(f.prepared, 2);
+        QCoro::waitFor(f.share->stopScreenShare());
+        QCOMPARE(f.ended, 2);
+        QCOMPARE(f.sent.last(), net::Msg::screenShareStopped());
     }
 };
 

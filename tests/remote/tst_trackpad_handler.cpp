@@ -164,6 +164,12 @@ private slots:
                                      << noKeys << noProcesses;
         QTest::newRow("delete") << shortcut(u"delete"_s) << nothing << QList<int>{0x2E} << noProcesses;
         QTest::newRow("return") << shortcut(u"returnKey"_s) << nothing << QList<int>{0x0D} << noProcesses;
+        QTest::newRow("backspace") << shortcut(u"backspace"_s) << nothing << QList<int>{0x08} << noProcesses;
+        QTest::newRow("escape") << shortcut(u"escape"_s) << nothing << QList<int>{0x1B} << noProcesses;
+        QTest::newRow("arrow left") << shortcut(u"arrow_left"_s) << nothing << QList<int>{0x25} << noProcesses;
+        QTest::newRow("arrow up") << shortcut(u"arrow_up"_s) << nothing << QList<int>{0x26} << noProcesses;
+        QTest::newRow("arrow right") << shortcut(u"arrow_right"_s) << nothing << QList<int>{0x27} << noProcesses;
+        QTest::newRow("arrow down") << shortcut(u"arrow_down"_s) << nothing << QList<int>{0x28} << noProcesses;
         QTest::newRow("task view")
             << shortcut(u"mission_control"_s) << nothing << noKeys
             << QList<QStringList>{{u"explorer.exe"_s, u"shell:::{3080F90E-D7AD-11D9-BD98-0000947B0257}"_s}};

@@ -56,7 +56,7 @@ private:
         member->bind(from, 0);
         connect(member, &QTcpSocket::connected, member, [member] {
             member->write(
-                "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                 "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         });
         connect(member, &QTcpSocket::readyRead, member, [this, member] {

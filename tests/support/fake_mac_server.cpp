@@ -15,6 +15,7 @@ namespace corvanta::testing {
 FakeMacServer::FakeMacServer()
     : m_server(new QWebSocketServer(u"fake"_s, QWebSocketServer::NonSecureMode, this)) {
     if (!m_server->listen(QHostAddress::LocalHost, 0)) qFatal("fake server could not listen");
+    m_port = m_server->serverPort();
     connect(m_server, &QWebSocketServer::newConnection, this, &FakeMacServer::onConnection);
 }
 
@@ -27,7 +28,7 @@ FakeMacServer::~FakeMacServer() {
 }
 
 quint16 FakeMacServer::port() const {
-    return m_server->serverPort();
+    return m_port;
 }
 
 QList<QJsonObject> FakeMacServer::messages(const QString& type) const {
@@ -57,6 +58,10 @@ void FakeMacServer::sendBinary(const QByteArray& frame) {
 
 void FakeMacServer::stopListening() {
     m_server->close();
+}
+
+bool FakeMacServer::listenAgain() {
+    return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
 }
 
 void FakeMacServer::closeConnections() {

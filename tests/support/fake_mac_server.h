@@ -74,6 +74,8 @@ public:
     void closeConnections();
     // Takes no new connections, as a computer that went away.
     void stopListening();
+    // Listens again on the same port, as the computer back; false when the port was taken meanwhile.
+    bool listenAgain();
 
 signals:
     void messageReceived(const QJsonObject& message);
@@ -84,6 +86,7 @@ private:
     void reply(QWebSocket* socket, const QString& frame);
 
     QWebSocketServer* m_server;
+    quint16 m_port = 0;
     QList<QWebSocket*> m_sockets;
     std::map<QWebSocket*, std::unique_ptr<net::ServerChannel>> m_channels;
 };

@@ -29,6 +29,7 @@ struct PhoneStoreFixture {
         corvanta::net::PhoneLink::Options options;
         options.limits.run = 400ms;
         options.limits.icon = 400ms;
+        options.reconnect.queuedRunWait = 400ms;
         options.discovery = {QHostAddress(QHostAddress::LocalHost), 0};
         options.wakeTarget = {QHostAddress(QHostAddress::LocalHost), 9};
         options.osVersion = QStringLiteral("TestOS 1");

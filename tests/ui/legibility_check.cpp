@@ -7,7 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "ui/contrast.h"
+#include "ui/paint/contrast.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,13 +3,19 @@
 #include <QObject>
 #include <QUdpSocket>
 
+#include <memory>
+
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/recording_device.h"
 #include "support/fake_mac_server.h"
 #include "support/phone_store_fixture.h"
+#include "ui/phone/phone_device.h"
 
 namespace corvanta::test {
 
 // A phone-role store whose link pairs with a scripted computer on loopback, for the pairing
-// screens' tests. Wake-on-LAN packets come to a loopback socket of the fixture.
+// screens' and the shell's tests. Wake-on-LAN packets come to a loopback socket of the fixture; the
+// device is made of recording fakes; a lost link is retried within a few hundred milliseconds.
 class PhonePairingFixture : public QObject {
     Q_OBJECT
     Q_PROPERTY(corvanta::AppStore* store READ store CONSTANT)
@@ -21,6 +27,12 @@ class PhonePairingFixture : public QObject {
     // The code of the last pairing the computer took.
     Q_PROPERTY(QString lastPairCode READ lastPairCode NOTIFY received)
     Q_PROPERTY(int wakePackets READ wakePackets NOTIFY received)
+    Q_PROPERTY(corvanta::PhoneDevice* device READ device CONSTANT)
+    Q_PROPERTY(int runRequests READ runRequests NOTIFY received)
+    Q_PROPERTY(int shareRequests READ shareRequests NOTIFY received)
+    Q_PROPERTY(int shareStops READ shareStops NOTIFY received)
+    // The computer answers every run at once with "success".
+    Q_PROPERTY(bool answerRuns READ answerRuns WRITE setAnswerRuns NOTIFY received)
 
 public:
     explicit PhonePairingFixture(QObject* parent = nullptr);
@@ -34,13 +46,25 @@ public:
     QString computerFingerprint() const { return m_server.identity.fingerprint(); }
     void setComputerCode(const QString& code) { m_server.code = code; }
     int wakePackets() const { return m_wakePackets; }
+    PhoneDevice* device() const { return m_device.get(); }
+    int runRequests() const { return int(m_server.messages(QStringLiteral("run")).size()); }
+    int shareRequests() const { return int(m_server.messages(QStringLiteral("requestScreenShare")).size()); }
+    int shareStops() const { return int(m_server.messages(QStringLiteral("stopScreenShare")).size()); }
+    bool answerRuns() const { return m_server.answerRuns; }
+    void setAnswerRuns(bool answer) { m_server.answerRuns = answer; }
 
     // "accept", "refuse" or "silent".
     Q_INVOKABLE void setPairReply(const QString& reply);
-    Q_INVOKABLE void setFoundMac(const QString& name, const QString& host);
+    Q_INVOKABLE void setFoundMac(const QString& name, const QString& host, int port = 53117);
     Q_INVOKABLE void setMacAddress(const QString& address);
     // As the program does with its argument or a clicked link.
     Q_INVOKABLE void handLink(const QString& link);
+    // Pairs with the computer by its code, the introduction slides seen; the computer's one deck
+    // holds tile "t1" ("Lamp"). False when that failed.
+    Q_INVOKABLE bool pair();
+    // The computer goes away (its connections close, it takes no new ones) and comes back.
+    Q_INVOKABLE void computerAway();
+    Q_INVOKABLE void computerBack();
 
 signals:
     void received();
@@ -50,6 +74,12 @@ private:
     int m_wakePackets = 0;
     testing::FakeMacServer m_server;
     PhoneStoreFixture m_phone;
+    platform::FakePrefsStore m_devicePrefs;
+    platform::RecordingHaptics m_haptics;
+    platform::RecordingClickSound m_click;
+    platform::RecordingOrientationLock m_orientation;
+    platform::RecordingReviewPrompt m_review;
+    std::unique_ptr<PhoneDevice> m_device;
 };
 
 }  // namespace corvanta::test

@@ -1,8 +1,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app_icon_loader.h"
-#include "image_cache.h"
+#include "ui/paint/app_icon_loader.h"
+#include "ui/paint/image_cache.h"
 #include "store_fixture.h"
 #include "support/test_registry.h"
 

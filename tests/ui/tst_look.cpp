@@ -2,12 +2,12 @@
 #include <QSGRendererInterface>
 #include <QTest>
 
-#include "contrast.h"
-#include "cv.h"
-#include "painted_shapes.h"
-#include "pattern_painter.h"
-#include "scanner_overlay_painter.h"
-#include "tile_look.h"
+#include "ui/paint/contrast.h"
+#include "ui/shell/cv.h"
+#include "ui/paint/painted_shapes.h"
+#include "ui/paint/pattern_painter.h"
+#include "ui/paint/scanner_overlay_painter.h"
+#include "ui/paint/tile_look.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;
@@ -144,6 +144,16 @@ private slots:
             {"cpu", "memory"},
             {"wifi", "wifi"},
             {"battery", "battery_full_rounded"},
+            {"keyboard", "keyboard"},
+            {"messageSquare", "chat_bubble_outline"},
+            {"home", "home"},
+            {"record", "fiber_manual_record"},
+            {"pauseCircle", "pause_circle_outline"},
+            {"broadcast", "wifi_tethering"},
+            {"virtualCam", "video_camera_front"},
+            {"switchScene", "switch_video"},
+            {"replay", "replay"},
+            {"save", "save"},
             // Outside the table.
             {"", "bolt"},
             {"Mic", "bolt"},

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "core/app_store.h"
-#include "device_list_model.h"
-#include "pairing_code_view.h"
+#include "ui/models/device_list_model.h"
+#include "ui/shell/pairing_code_view.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
 #include "support/computer_store_fixture.h"

@@ -4,8 +4,8 @@
 
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/recording_device.h"
-#include "ui/home_gestures.h"
-#include "ui/phone_device.h"
+#include "ui/phone/home_gestures.h"
+#include "ui/phone/phone_device.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "qr_code_item.h"
+#include "ui/qr/qr_code_item.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;

@@ -9,9 +9,9 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 
-#include "frame_qr_reader.h"
-#include "qr_decoder.h"
-#include "qr_picture_reader.h"
+#include "ui/qr/frame_qr_reader.h"
+#include "ui/qr/qr_decoder.h"
+#include "ui/qr/qr_picture_reader.h"
 #include "qr_test_image.h"
 #include "support/test_registry.h"
 

@@ -5,7 +5,7 @@
 #include "core/app_store.h"
 #include "platform/fake/fake_prefs_store.h"
 #include "platform/fake/fake_secret_protector.h"
-#include "screen_stream.h"
+#include "ui/stream/screen_stream.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "trackpad_gestures.h"
+#include "ui/phone/trackpad_gestures.h"
 #include "support/test_registry.h"
 
 using namespace corvanta;

@@ -96,6 +96,50 @@ ScreenFixture inspectorObs() {
     return fixture;
 }
 
+namespace {
+
+ScreenFixture withRecordTile(ActionType type, QJsonObject config) {
+    ScreenFixture fixture = inspector();
+    for (Deck& deck : fixture.state.decks) {
+        for (Tile& tile : deck.tiles) {
+            if (tile.id != u"t_record"_s) continue;
+            tile.actionType = type;
+            tile.actionConfig = config;
+        }
+    }
+    return fixture;
+}
+
+}  // namespace
+
+ScreenFixture inspectorHotkey() {
+    return withRecordTile(ActionType::hotkey, {{u"hotkeyKey"_s, u"k"_s},
+                                               {u"hotkeyCtrl"_s, true},
+                                               {u"hotkeyShift"_s, true}});
+}
+
+ScreenFixture inspectorSmartHome() {
+    return withRecordTile(ActionType::smartHome, {{u"smartHomeProvider"_s, u"homeAssistant"_s},
+                                                  {u"smartHomeUrl"_s, u"http://homeassistant.local:8123"_s},
+                                                  {u"smartHomeEntity"_s, u"light.living_room"_s},
+                                                  {u"smartHomeCommand"_s, u"turn_on"_s}});
+}
+
+ScreenFixture designerManyPages() {
+    ScreenFixture fixture = designer();
+    const Deck model = fixture.state.decks.value(1);
+    for (int i = int(fixture.state.decks.size()) + 1; i <= 16; ++i) {
+        Deck page = model;
+        page.id = u"deck_page%1"_s.arg(i);
+        page.name = u"Page %1"_s.arg(i);
+        page.targetApp.reset();
+        for (Tile& tile : page.tiles) tile.id = page.id + u'_' + tile.id;
+        fixture.state.decks.append(page);
+    }
+    fixture.state.activeDeckId = u"deck_page14"_s;
+    return fixture;
+}
+
 ScreenFixture inspectorWithGifService() {
     ScreenFixture fixture = inspector();
     fixture.state.settings.giphyApiKey = u"AbCdEfGhIjKlMnOpQrStUvWxYz012345"_s;

@@ -13,4 +13,10 @@ ScreenFixture inspectorObs();
 // The same with a GIF key and the GIF service answering from loopback with recorded-shape answers.
 ScreenFixture inspectorWithGifService();
 
+// The designer's first tile as a hotkey (Ctrl + Shift + K), as a Home Assistant switch, and the
+// designer with sixteen pages, the fourteenth active.
+ScreenFixture inspectorHotkey();
+ScreenFixture inspectorSmartHome();
+ScreenFixture designerManyPages();
+
 }  // namespace corvanta::screens::fixtures

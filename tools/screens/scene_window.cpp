@@ -18,9 +18,9 @@
 #include "platform/fake/fake_secret_protector.h"
 #include "platform/fake/recording_device.h"
 #include "scene_table.h"
-#include "ui/catalog_model.h"
-#include "ui/phone_device.h"
-#include "ui/root_window.h"
+#include "ui/models/catalog_model.h"
+#include "ui/phone/phone_device.h"
+#include "ui/shell/root_window.h"
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +81,8 @@ struct SceneWindow::Parts {
         SessionState& session = store->session();
         session.connectionState = fixture.connectionState;
         session.liveData = fixture.liveData;
+        for (auto it = fixture.tileStates.cbegin(); it != fixture.tileStates.cend(); ++it)
+            session.tileStates.insert(it.key(), it.value());
         if (fixture.pairingCode) {
             session.pairingCode = PairingCode{*fixture.pairingCode,
                                               QDateTime::currentMSecsSinceEpoch() + fixture.pairingCodeLifetimeMs};

@@ -217,6 +217,26 @@ ScreenFixture phoneReconnecting() {
     return fixture;
 }
 
+ScreenFixture phonePairedButDisconnected() {
+    ScreenFixture fixture = phoneNotConnected();
+    Device& computer = fixture.state.devices.first();
+    computer.publicKey = u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="_s;
+    computer.host = u"192.168.1.20"_s;
+    computer.port = 53117;
+    fixture.state.settings.macName = u"Studio PC"_s;
+    return fixture;
+}
+
+ScreenFixture phoneTilesWaiting() {
+    ScreenFixture fixture = phoneReconnecting();
+    const QList<Tile>& tiles = fixture.state.decks.first().tiles;
+    if (tiles.size() > 1) {
+        fixture.tileStates.insert(tiles.at(0).id, u"queued"_s);
+        fixture.tileStates.insert(tiles.at(1).id, u"waiting"_s);
+    }
+    return fixture;
+}
+
 QString startMenuFolder() {
     static QTemporaryDir dir;
     static bool made = false;

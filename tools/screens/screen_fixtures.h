@@ -19,6 +19,7 @@ struct ScreenFixture {
     PersistedState state;
     QString connectionState = QStringLiteral("connected");
     QMap<QString, QString> liveData;
+    QMap<QString, QString> tileStates;  // the phone's run state of tiles, by tile id
     QHash<QString, bool> flags;
     // The computer's pairing code and how long it still lives (negative: expired that long ago).
     std::optional<QString> pairingCode;
@@ -67,6 +68,10 @@ ScreenFixture phoneConnected();
 ScreenFixture phoneFirstConnected();
 // Connected before, the link being re-established.
 ScreenFixture phoneReconnecting();
+// The phone after "Disconnect": still paired, so the welcome offers the way back first.
+ScreenFixture phonePairedButDisconnected();
+// Reconnecting, one tile tapped meanwhile and one whose run the computer asks about.
+ScreenFixture phoneTilesWaiting();
 // A Start-menu folder with a handful of shortcuts (two of them system tools), made once per run:
 // the designer's catalog lists these as the installed applications.
 QString startMenuFolder();

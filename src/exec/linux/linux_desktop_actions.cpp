@@ -1,9 +1,11 @@
 #include "linux_desktop_actions.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/action_config.h"
 #include "exec/process_calls.h"
@@ -68,7 +70,8 @@ LinuxDesktopActions::LinuxDesktopActions(platform::ProcessRunner& processes, pla
     : m_processes(processes),
       m_keys(keys),
       m_options(std::move(options)),
-      m_audio(processes, m_options.findProgram) {}
+      m_audio(processes, m_options.findProgram),
+      m_media(m_options.sessionBus) {}
 
 bool LinuxDesktopActions::handles(ActionType type) const {
     switch (type) {
@@ -108,13 +111,14 @@ QCoro::Task<ActionReply> LinuxDesktopActions::run(Tile tile, MacEnv& env) {
             co_return co_await shell(text(u"command"));
         case ActionType::snippet: {
             const QString snippet = text(u"text");
-            co_return keyReply(m_keys.typeText(snippet),
+            const std::optional<QString> typingError = co_await m_keys.typeText(snippet);
+            co_return keyReply(typingError,
                                u"Pasted "_s + QString::number(snippet.size()) + u" characters"_s);
         }
         case ActionType::media:
             co_return co_await media(text(u"mediaCommand"));
         case ActionType::spotify:
-            co_return co_await media(text(u"spotifyCommand"));
+            co_return co_await media(text(u"spotifyCommand"), u"spotify"_s);
         case ActionType::volumeUp:
             co_return co_await m_audio.changeVolume(10);
         case ActionType::volumeDown:
@@ -181,6 +185,12 @@ QCoro::Task<ActionReply> LinuxDesktopActions::shell(QString command) {
     // The tile's command is the user's own: /bin/sh reads it, as cmd.exe does on Windows.
     const QStringList arguments = {u"-c"_s, command};
     const platform::ProcessResult result = co_await runProgram(m_processes, u"/bin/sh"_s, arguments);
+    if (result.timedOut) {
+        const auto limit =
+            std::chrono::duration_cast<std::chrono::seconds>(platform::ProcessRunner::kDefaultTimeLimit);
+        co_return ActionReply::failed(u"Command timed out after "_s + QString::number(limit.count()) +
+                                      u" s and was stopped"_s);
+    }
     if (result.exitCode != 0) {
         const QString error = outputText(result.standardError).trimmed();
         co_return ActionReply::failed(error.isEmpty() ? u"Exit "_s + QString::number(result.exitCode)
@@ -204,28 +214,14 @@ QCoro::Task<ActionReply> LinuxDesktopActions::hotkey(QJsonObject config) {
     co_return keyReply(m_keys.pressKey(*name, modifiers), u"Triggered hotkey"_s);
 }
 
-QCoro::Task<ActionReply> LinuxDesktopActions::media(QString command) {
-    // playerctl talks to the players themselves (MPRIS); the media keys need a desktop that handles them.
-    const QString playerctlCommand = command == u"next"_s       ? u"next"_s
-                                     : command == u"previous"_s ? u"previous"_s
-                                                                : u"play-pause"_s;
-    if (!m_options.findProgram(u"playerctl"_s).isEmpty()) {
-        const QStringList arguments = {playerctlCommand};
-        if (auto failed = co_await runInstalled(u"playerctl"_s, arguments, u"No media player answered"_s))
-            co_return *failed;
-        co_return ActionReply::success(u"Media command executed"_s);
-    }
-    const QString key = command == u"next"_s       ? u"XF86AudioNext"_s
-                        : command == u"previous"_s ? u"XF86AudioPrev"_s
-                                                   : u"XF86AudioPlay"_s;
-    co_return keyReply(m_keys.pressKey(key, {}), u"Media command executed"_s);
+QCoro::Task<ActionReply> LinuxDesktopActions::media(QString command, QString preferredPlayer) {
+    co_return co_await m_media.send(std::move(command), std::move(preferredPlayer));
 }
 
 QCoro::Task<ActionReply> LinuxDesktopActions::changeBrightness(int step) {
     const QString message = step >= 0 ? u"Brightness Up"_s : u"Brightness Down"_s;
     if (m_options.findProgram(u"brightnessctl"_s).isEmpty())
-        co_return keyReply(
-            m_keys.pressKey(step >= 0 ? u"XF86MonBrightnessUp"_s : u"XF86MonBrightnessDown"_s, {}), message);
+        co_return notAvailableOnLinux(u"brightness needs brightnessctl"_s);
     const QString amount = QString::number(std::abs(step)) + (step >= 0 ? u"%+"_s : u"%-"_s);
     const QStringList arguments = {u"--class=backlight"_s, u"set"_s, amount};
     if (auto failed =
@@ -254,7 +250,8 @@ QCoro::Task<ActionReply> LinuxDesktopActions::screenshot() {
         co_return ActionReply::failed(u"Screenshot failed: cannot create "_s + folder);
     const QString stamp = m_options.localTime().toString(u"yyyy-MM-dd'T'HH-mm-ss"_s);
     const QString path = folder + u"/Screenshot_"_s + stamp + u".png"_s;
-    if (const std::optional<QString> error = m_options.saveScreenshot(path))
+    QFuture<std::optional<QString>> saving = QtConcurrent::run(m_options.saveScreenshot, path);
+    if (const std::optional<QString> error = co_await saving)
         co_return ActionReply::failed(u"Screenshot failed: "_s + *error);
     co_return ActionReply::success(u"Screenshot saved to "_s + QFileInfo(folder).fileName());
 }

@@ -133,6 +133,13 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path) {
             entry.hidden = isTrue(value);
         } else if (key == u"NoDisplay"_s) {
             entry.noDisplay = isTrue(value);
+        } else if (key == u"Categories"_s) {
+            entry.categories.clear();
+            for (const QString& category : value.split(u';', Qt::SkipEmptyParts)) {
+                if (!category.trimmed().isEmpty()) entry.categories.append(category.trimmed());
+            }
+        } else if (key == u"Terminal"_s) {
+            entry.terminal = isTrue(value);
         }
     }
     if (!sawGroup) return std::nullopt;

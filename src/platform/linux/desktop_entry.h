@@ -19,9 +19,17 @@ struct DesktopEntry {
     bool application = false;  // Type=Application
     bool hidden = false;       // Hidden=true: the entry counts as removed
     bool noDisplay = false;    // NoDisplay=true: launchable, but not for menus
+    bool terminal = false;     // Terminal=true: a text program that runs inside a terminal emulator
+    QStringList categories;    // Categories=, in the file's order
 
     // Whether a menu of applications shows it.
     bool listed() const { return application && !hidden && !noDisplay && !name.isEmpty() && !exec.isEmpty(); }
+    // A tool for looking after the system rather than an application of its own: the entry files
+    // itself under the System or Settings main category (a terminal, a settings panel, a disk or
+    // package tool), as Windows files such tools under "System Tools" and "Administrative Tools".
+    bool systemTool() const {
+        return categories.contains(QStringLiteral("System")) || categories.contains(QStringLiteral("Settings"));
+    }
 };
 
 // The entry in the file; none when it cannot be read or has no [Desktop Entry] group.

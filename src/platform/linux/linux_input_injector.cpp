@@ -22,7 +22,6 @@ constexpr quint32 kWheel = 0x0800;
 constexpr quint32 kHorizontalWheel = 0x1000;
 constexpr quint32 kAbsolute = 0x8000;
 constexpr quint32 kKeyUp = 0x0002;
-constexpr int kNotch = 120;
 
 }  // namespace
 
@@ -38,6 +37,14 @@ unsigned long LinuxInputInjector::keysymForVirtualKey(quint8 virtualKey) {
             return XK_Tab;
         case 0x1B:
             return XK_Escape;
+        case 0x25:
+            return XK_Left;
+        case 0x26:
+            return XK_Up;
+        case 0x27:
+            return XK_Right;
+        case 0x28:
+            return XK_Down;
         case 0x10:
             return XK_Shift_L;
         case 0x11:
@@ -90,24 +97,21 @@ void LinuxInputInjector::mouseEvent(quint32 flags, quint32 dx, quint32 dy, quint
     if (flags & kRightUp) button(3, false);
     if (flags & kMiddleDown) button(2, true);
     if (flags & kMiddleUp) button(2, false);
-    if (flags & kWheel) wheel(qint32(data), m_wheelRemainder, 4, 5);
-    if (flags & kHorizontalWheel) wheel(qint32(data), m_tiltRemainder, 7, 6);
+    if (flags & kWheel) wheel(qint32(data), m_wheel, 4, 5);
+    if (flags & kHorizontalWheel) wheel(qint32(data), m_tilt, 7, 6);
     XFlush(d);
 }
 
-void LinuxInputInjector::wheel(qint32 amount, int& remainder, unsigned int positiveButton,
+void LinuxInputInjector::wheel(qint32 amount, WheelNotches& notches, unsigned int positiveButton,
                                unsigned int negativeButton) {
     Display* d = m_x11.display();
-    // Kept in a wide type: the remainder is below one notch, the amount may be anything.
-    qint64 total = qint64(remainder) + amount;
-    const unsigned int buttonNumber = total > 0 ? positiveButton : negativeButton;
-    // A wheel turn further than a few screens is not a gesture; it stops there.
-    const qint64 notches = std::min<qint64>(std::llabs(total) / kNotch, 200);
-    for (qint64 i = 0; i < notches; ++i) {
+    if (!m_clock.isValid()) m_clock.start();
+    const qint64 turns = notches.take(amount, m_clock.elapsed());
+    const unsigned int buttonNumber = turns > 0 ? positiveButton : negativeButton;
+    for (qint64 i = 0; i < std::llabs(turns); ++i) {
         XTestFakeButtonEvent(d, buttonNumber, True, CurrentTime);
         XTestFakeButtonEvent(d, buttonNumber, False, CurrentTime);
     }
-    remainder = int(total % kNotch);
 }
 
 void LinuxInputInjector::keybdEvent(quint8 virtualKey, quint8, quint32 flags, quintptr) {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "platform/input_injector.h"
+#include "wheel_notches.h"
 #include "x11_connection.h"
 
 namespace corvanta::platform {
 
 // The system's pointer and key calls carried out through XTest on the X11 session: relative moves,
 // the buttons, the wheel as buttons 4 to 7 (whole notches of 120; the remainder waits for the next
-// turn) and the few virtual keys the trackpad presses (volume, media, Return, Delete).
+// turn of the same gesture) and the few virtual keys the trackpad presses (volume, media, Return, Delete).
 class LinuxInputInjector : public InputInjector {
 public:
     void mouseEvent(quint32 flags, quint32 dx, quint32 dy, quint32 data, quintptr extraInfo) override;
@@ -17,11 +20,13 @@ public:
     static unsigned long keysymForVirtualKey(quint8 virtualKey);
 
 private:
-    void wheel(qint32 amount, int& remainder, unsigned int positiveButton, unsigned int negativeButton);
+    void wheel(qint32 amount, WheelNotches& notches, unsigned int positiveButton,
+               unsigned int negativeButton);
 
     X11Connection m_x11;
-    int m_wheelRemainder = 0;
-    int m_tiltRemainder = 0;
+    WheelNotches m_wheel;
+    WheelNotches m_tilt;
+    QElapsedTimer m_clock;
 };
 
 }  // namespace corvanta::platform

@@ -6,13 +6,14 @@
 
 namespace corvanta::platform {
 
-// The foreground application from the window manager's _NET_ACTIVE_WINDOW and that window's
-// _NET_WM_PID, and the live values from /proc and /sys.
+// The foreground application from the window manager's _NET_ACTIVE_WINDOW: that window's process
+// (_NET_WM_PID), sandbox and window class; and the live values from /proc and /sys.
 class LinuxSystemReadings : public SystemReadings {
 public:
     explicit LinuxSystemReadings(ProcLiveValues values = ProcLiveValues());
 
     std::optional<QString> foregroundApp() override;
+    QStringList foregroundAppNames() override;
     std::optional<int> batteryPercent() override { return m_values.batteryPercent(); }
     std::optional<int> processorLoad() override { return m_values.processorLoad(); }
 

@@ -25,6 +25,12 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     int stride() const { return m_width * 4; }
+    // The grabbed rectangle's top-left corner on the screen (kept inside the screen).
+    int x() const { return m_x; }
+    int y() const { return m_y; }
+    // The connection the grabs go through, for the notices of the same server.
+    xcb_connection_t* connection() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
 
 private:
     const uint8_t* grabWithoutShm();

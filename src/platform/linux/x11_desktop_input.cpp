@@ -79,8 +79,18 @@ void X11DesktopInput::scroll(double dx, double dy) {
     XFlush(d);
 }
 
+namespace {
+
+// The phone gets no answer to its typing; a failure is said in the log.
+QCoro::Task<> typeAndLog(DesktopKeys& keys, QString text) {
+    if (const std::optional<QString> problem = co_await keys.typeText(std::move(text)))
+        qWarning().noquote() << *problem;
+}
+
+}  // namespace
+
 void X11DesktopInput::typeText(const QString& text) {
-    if (const std::optional<QString> problem = m_keys.typeText(text)) qWarning().noquote() << *problem;
+    typeAndLog(m_keys, text);
 }
 
 }  // namespace corvanta::platform

@@ -1,6 +1,11 @@
 #include "xtest_keyboard.h"
+#include "window_manager_sync.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -30,6 +35,13 @@ KeySym modifierKeysym(DesktopKeys::Modifier modifier) {
     return NoSymbol;
 }
 
+// How long a window that cannot answer a ping gets to read the keys before their codes change.
+constexpr unsigned long kSettleMs = 30;
+// How long a window that can answer gets; one that takes longer is busy, and typing goes on.
+constexpr qint64 kPingWaitMs = 1000;
+// The characters a failure names at most.
+constexpr qsizetype kMissedShown = 24;
+
 }  // namespace
 
 unsigned long XTestKeyboard::keysymForCharacter(char32_t c) {
@@ -57,91 +69,198 @@ unsigned long XTestKeyboard::keysymForName(const QString& name) {
     return named == NoSymbol ? NoSymbol : named;
 }
 
+XTestKeyboard::XTestKeyboard() {
+    m_typing.setMaxThreadCount(1);
+    m_typing.setExpiryTimeout(-1);  // one thread for the keyboard's life: texts are typed in order
+}
+
+XTestKeyboard::~XTestKeyboard() {
+    m_closing = true;
+    m_typing.waitForDone();
+    const QMutexLocker locker(&m_lock);
+    if (m_keymap && m_keymap->lending()) {
+        waitForReader();
+        m_keymap->giveBack();
+    }
+}
+
+X11Keymap* XTestKeyboard::keymap() {
+    if (!m_keymap) {
+        Display* d = m_x11.display();
+        if (!d) return nullptr;
+        m_keymap = std::make_unique<X11Keymap>(d);
+    }
+    m_keymap->readNotices();
+    return m_keymap.get();
+}
+
 std::optional<XTestKeyboard::Stroke> XTestKeyboard::strokeFor(unsigned long keysym) {
-    Display* d = m_x11.display();
-    const KeyCode code = XKeysymToKeycode(d, keysym);
-    if (code != 0) {
-        if (XkbKeycodeToKeysym(d, code, 0, 0) == keysym) return Stroke{code, false};
-        if (XkbKeycodeToKeysym(d, code, 0, 1) == keysym) return Stroke{code, true};
-    }
-    return spareStrokeFor(keysym);
+    if (std::optional<Stroke> stroke = m_keymap->strokeFor(keysym)) return stroke;
+    return m_keymap->lend(keysym, [this] { waitForReader(); });
 }
 
-std::optional<XTestKeyboard::Stroke> XTestKeyboard::spareStrokeFor(unsigned long keysym) {
+void XTestKeyboard::press(const Stroke& stroke, const QList<Stroke>& held) {
     Display* d = m_x11.display();
-    if (const auto it = m_spareOf.constFind(keysym); it != m_spareOf.constEnd()) return Stroke{*it, false};
-    if (!m_sparesRead) {
-        m_sparesRead = true;
-        int low = 0, high = 0, perCode = 0;
-        XDisplayKeycodes(d, &low, &high);
-        KeySym* map = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &perCode);
-        if (!map) return std::nullopt;
-        for (int code = low; code <= high; ++code) {
-            bool empty = true;
-            for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
-            if (empty) m_spares.append(static_cast<unsigned char>(code));
-        }
-        XFree(map);
-    }
-    if (m_spares.isEmpty()) return std::nullopt;
-
-    const unsigned char code = m_spares.takeFirst();
-    const bool reused = m_spareOf.key(code, NoSymbol) != NoSymbol;
-    if (reused) {
-        m_spareOf.remove(m_spareOf.key(code));
-        // A program may still be reading the character this code had; give it a moment.
-        XSync(d, False);
-        QThread::msleep(20);
-    }
-    KeySym syms[2] = {keysym, keysym};
-    XChangeKeyboardMapping(d, code, 2, syms, 1);
-    XSync(d, False);
-    m_spares.append(code);
-    m_spareOf.insert(keysym, code);
-    return Stroke{code, false};
-}
-
-void XTestKeyboard::press(const Stroke& stroke, const QList<unsigned long>& heldKeysyms) {
-    Display* d = m_x11.display();
-    QList<KeyCode> held;
-    for (const unsigned long sym : heldKeysyms) {
-        if (const KeyCode code = XKeysymToKeycode(d, sym)) held.append(code);
+    QList<unsigned char> down;
+    for (const Stroke& modifier : held) {
+        if (!down.contains(modifier.keycode)) down.append(modifier.keycode);
     }
     if (stroke.shift) {
-        if (const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L); shift && !held.contains(shift))
-            held.append(shift);
+        if (const std::optional<Stroke> shift = m_keymap->strokeFor(XK_Shift_L);
+            shift && !down.contains(shift->keycode))
+            down.append(shift->keycode);
     }
-    for (const KeyCode code : held) XTestFakeKeyEvent(d, code, True, CurrentTime);
+    for (const unsigned char code : down) XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, stroke.keycode, True, CurrentTime);
     XTestFakeKeyEvent(d, stroke.keycode, False, CurrentTime);
-    for (auto it = held.crbegin(); it != held.crend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
-    XFlush(d);
+    // A switcher (Alt+Tab) takes the keyboard when the key arrives; the modifiers go up after that.
+    if (!held.isEmpty()) syncWithWindowManager(d);
+    for (auto it = down.crbegin(); it != down.crend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    XSync(d, False);
+}
+
+void XTestKeyboard::waitForReader() {
+    Display* d = m_x11.display();
+    Display* pings = m_pings.display();
+    if (!d || !pings) return;
+    const Window root = DefaultRootWindow(pings);
+    if (!m_pingsReady) {
+        m_pingsReady = true;
+        // The answers to pings go to the root window, to those who listen there.
+        XSelectInput(pings, root, SubstructureNotifyMask);
+    }
+    XSync(d, False);  // the keys are with the server before the ping is
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(pings, &focus, &revert);
+    const Atom protocols = XInternAtom(pings, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(pings, "_NET_WM_PING", False);
+    // The focus is often on a child of the window that speaks the window manager's protocols.
+    Window window = focus;
+    while (window != None && window != PointerRoot && window != root) {
+        Atom* names = nullptr;
+        int count = 0;
+        bool answers = false;
+        if (XGetWMProtocols(pings, window, &names, &count)) {
+            for (int i = 0; i < count; ++i) answers = answers || names[i] == ping;
+            XFree(names);
+        }
+        if (answers) break;
+        Window rootReturn = None, parent = None, *children = nullptr;
+        unsigned int childCount = 0;
+        if (!XQueryTree(pings, window, &rootReturn, &parent, &children, &childCount)) parent = None;
+        if (children) XFree(children);
+        window = parent;
+    }
+    if (window == None || window == PointerRoot || window == root) {
+        QThread::msleep(kSettleMs);
+        return;
+    }
+    const long token = ++m_pingToken;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = token;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(pings, window, False, NoEventMask, &event);
+    XFlush(pings);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kPingWaitMs) {
+        while (XPending(pings)) {
+            XEvent answer;
+            XNextEvent(pings, &answer);
+            if (answer.type == ClientMessage && answer.xclient.message_type == protocols &&
+                Atom(answer.xclient.data.l[0]) == ping && answer.xclient.data.l[1] == token)
+                return;
+        }
+        QThread::msleep(1);
+    }
+}
+
+void XTestKeyboard::giveBackSoon() {
+    if (m_closing) return;
+    m_typing.start([this] {
+        const QMutexLocker locker(&m_lock);
+        if (!m_keymap || !m_keymap->lending()) return;
+        waitForReader();
+        m_keymap->giveBack();
+    });
 }
 
 std::optional<QString> XTestKeyboard::pressKey(const QString& key, const QList<Modifier>& modifiers) {
-    if (!m_x11.display()) return m_x11.problem();
     const unsigned long keysym = keysymForName(key);
+    const QMutexLocker locker(&m_lock);
+    if (!keymap()) return m_x11.problem();
     if (keysym == NoSymbol) return u"Unsupported key: "_s + key;
     const std::optional<Stroke> stroke = strokeFor(keysym);
-    if (!stroke) return u"Unsupported key: "_s + key;
-    QList<unsigned long> held;
-    for (const Modifier modifier : modifiers) held.append(modifierKeysym(modifier));
+    if (!stroke || m_keymap->keysymOf(*stroke) != keysym) return u"Unsupported key: "_s + key;
+    QList<Stroke> held;
+    for (const Modifier modifier : modifiers) {
+        if (const std::optional<Stroke> modifierKey = m_keymap->strokeFor(modifierKeysym(modifier)))
+            held.append(*modifierKey);
+    }
     press(*stroke, held);
+    if (m_keymap->lending()) giveBackSoon();
     return std::nullopt;
 }
 
-std::optional<QString> XTestKeyboard::typeText(const QString& text) {
-    if (!m_x11.display()) return m_x11.problem();
+QCoro::Task<std::optional<QString>> XTestKeyboard::typeText(QString text) {
+    if (m_closing) co_return u"The companion is closing"_s;
+    QFuture<std::optional<QString>> typing =
+        QtConcurrent::run(&m_typing, [this, text] { return typeTextNow(text); });
+    co_return co_await typing;
+}
+
+std::optional<QString> XTestKeyboard::typeTextNow(const QString& text) {
+    QString missed;
+    int total = 0;
+    int typed = 0;
+    bool layoutChanged = false;
+    bool cutShort = false;
     for (const char32_t c : text.toUcs4()) {
         const unsigned long keysym = keysymForCharacter(c);
         if (keysym == NoSymbol) continue;  // control characters other than line breaks and tabs
-        if (const std::optional<Stroke> stroke = strokeFor(keysym)) press(*stroke, {});
+        ++total;
+        if (m_closing) {
+            cutShort = true;
+            continue;
+        }
+        const QMutexLocker locker(&m_lock);
+        if (!keymap()) return m_x11.problem();
+        const std::optional<Stroke> stroke = strokeFor(keysym);
+        // Checked just before the press: a layout switched meanwhile would type something else.
+        if (!stroke || m_keymap->keysymOf(*stroke) != keysym) {
+            if (missed.size() < kMissedShown) missed += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        press(*stroke, {});
+        ++typed;
+        // A notice now may mean the mapping changed between the check and the press (the server also
+        // sends one when the pressing device changes): the key must still type the character.
+        if (m_keymap->readNotices() && m_keymap->keysymOf(*stroke) != keysym) layoutChanged = true;
     }
-    XSync(m_x11.display(), False);
+    {
+        const QMutexLocker locker(&m_lock);
+        if (m_keymap && m_keymap->lending()) {
+            waitForReader();
+            m_keymap->giveBack();
+        }
+    }
+    if (cutShort)
+        return u"Typing stopped after %1 of %2 characters: the companion is closing"_s.arg(typed).arg(total);
+    if (typed < total)
+        return u"Typed %1 of %2 characters; the keyboard has no key for %3"_s.arg(typed).arg(total).arg(
+            missed);
+    if (layoutChanged) return u"The keyboard layout changed while typing; the text may be wrong"_s;
     return std::nullopt;
 }
 
 std::optional<QString> XTestKeyboard::activateWindow(const QString& title) {
+    const QMutexLocker locker(&m_lock);
     Display* d = m_x11.display();
     if (!d) return m_x11.problem();
     const Window root = DefaultRootWindow(d);
@@ -166,6 +285,7 @@ std::optional<QString> XTestKeyboard::activateWindow(const QString& title) {
 }
 
 std::optional<QString> XTestKeyboard::toggleShowDesktop() {
+    const QMutexLocker locker(&m_lock);
     Display* d = m_x11.display();
     if (!d) return m_x11.problem();
     const Window root = DefaultRootWindow(d);

@@ -56,6 +56,22 @@ Item {
             return found
         }
 
+        // Picks an entry of the bar's overflow menu.
+        function choose(name) {
+            const menu = child("viewerMenu")
+            mouseClick(child("moreButton"))
+            tryCompare(menu, "opened", true)
+            let item = null
+            for (let i = 0; i < menu.count; ++i) {
+                if (menu.itemAt(i).objectName === name)
+                    item = menu.itemAt(i)
+            }
+            verify(item !== null, name)
+            waitForRendering(item)
+            mouseClick(item)
+            tryCompare(menu, "opened", false)
+        }
+
         // The clicks that reached the companion's input process, as [x, y, button].
         function clicks() {
             return fixture.companionInputLines().filter(line => line.startsWith("click "))
@@ -103,8 +119,8 @@ Item {
             verify(child("ripple").visible)
 
             // Zoomed in, the same picture point gives the same fraction.
-            mouseClick(child("zoomInButton"))
-            mouseClick(child("zoomInButton"))
+            choose("zoomInButton")
+            choose("zoomInButton")
             fuzzyCompare(viewer.zoom, 2.25, 0.001)
             const spot = picture.mapToItem(area, picture.width * 0.55, picture.height * 0.4)
             click = clickAndRead(spot.x, spot.y)
@@ -113,9 +129,10 @@ Item {
 
             // Zoomed out below the fitted size, the view's corners lie outside the picture: clamped.
             for (let i = 0; i < 4; ++i)
-                mouseClick(child("zoomOutButton"))
+                choose("zoomOutButton")
             verify(picture.mapToItem(area, 0, 0).x > 1)
-            compare(clickAndRead(1, 1).slice(0, 2), [0, 0])
+            // (Below the bar, which keeps its touches.)
+            compare(clickAndRead(1, child("viewerBar").height + 1).slice(0, 2), [0, 0])
             compare(clickAndRead(area.width - 1, area.height - 1).slice(0, 2), [1, 1])
 
             const pressAt = picture.mapToItem(area, picture.width * 0.25, picture.height * 0.75)
@@ -129,8 +146,6 @@ Item {
             compare(right[2], 1)
 
             // View only: the tap goes nowhere; the next one, with control on again, is the only one.
-            const bar = child("barScroller")
-            bar.contentX = bar.contentWidth - bar.width  // the bar scrolls where it does not fit
             const pill = child("controlPill")
             mouseClick(pill)
             compare(pill.text, "View Only")
@@ -141,11 +156,28 @@ Item {
             compare(clicks().length, before + 2)
         }
 
+        // Zoomed in, a double tap fits the picture again and clicks nothing; fitted, a double tap is a
+        // double click on the computer.
+        function test_doubleTapFitsAZoomedPicture() {
+            openLiveViewer()
+            const area = child("zoomArea")
+            choose("zoomInButton")
+            verify(viewer.zoomed)
+            const before = clicks().length
+            mouseDoubleClickSequence(area, area.width / 2, area.height / 2)
+            tryVerify(() => !viewer.zoomed)
+            compare(viewer.zoom, 1)
+            wait(800)  // longer than a double tap may take
+            compare(clicks().length, before)
+
+            mouseDoubleClickSequence(area, area.width / 2, area.height / 2)
+            tryVerify(() => clicks().length === before + 2, 5000)
+            verify(!viewer.zoomed)
+        }
+
         // The keyboard button's dialog types its text on the computer in one go.
         function test_keyboardDialogTypesOnTheComputer() {
             openLiveViewer()
-            const bar = child("barScroller")
-            bar.contentX = bar.contentWidth - bar.width
             mouseClick(child("keyboardButton"))
             const dialog = findChild(viewer, "keyboardInputDialog")
             tryCompare(dialog, "opened", true)

@@ -60,12 +60,12 @@ Item {
             return [
                 { tag: "letter", keys: [Qt.Key_A], expected: [text("a")] },
                 { tag: "capital letter and digit", keys: ["B", "7"], expected: [text("B"), text("7")] },
-                { tag: "Backspace on the idle field", keys: [Qt.Key_Backspace], expected: [shortcut("delete")] },
+                { tag: "Backspace on the idle field", keys: [Qt.Key_Backspace], expected: [shortcut("backspace")] },
                 { tag: "Return", keys: [Qt.Key_Return], expected: [shortcut("returnKey")] },
                 { tag: "Enter", keys: [Qt.Key_Enter], expected: [shortcut("returnKey")] },
                 { tag: "a word, letter by letter",
                   keys: [Qt.Key_H, Qt.Key_I, Qt.Key_Space, Qt.Key_Backspace, Qt.Key_Backspace],
-                  expected: [text("h"), text("i"), text(" "), shortcut("delete"), shortcut("delete")] },
+                  expected: [text("h"), text("i"), text(" "), shortcut("backspace"), shortcut("backspace")] },
                 // The cursor put before the space must not let the space itself be typed.
                 { tag: "after the cursor wandered", keys: [Qt.Key_Left, Qt.Key_Home, Qt.Key_X],
                   expected: [text("x")] },

@@ -55,16 +55,14 @@ Item {
             for (const d of digits)
                 tap("key_" + d)
         }
-        function openCodeEntry(port) {
+        function openCodeEntry() {
             tap("pairButton")
             tryCompare(find("codeEntryFace"), "visible", true)
-            // Where the scripted computer listens; a QR code would have said so.
-            welcome.port = port
         }
 
         function test_sixthDigitSubmitsOnceAndPairs() {
-            fixture.setFoundMac("Desk", "127.0.0.1")
-            openCodeEntry(fixture.serverPort)
+            fixture.setFoundMac("Desk", "127.0.0.1", fixture.serverPort)
+            openCodeEntry()
             compare(find("statusText").text, "Enter code shown on Desk")
             typeCode("12345")
             compare(welcome.code, "12345")
@@ -83,9 +81,9 @@ Item {
         }
 
         function test_refusedCodeShowsTheComputersReasonAndClears() {
-            fixture.setFoundMac("Desk", "127.0.0.1")
+            fixture.setFoundMac("Desk", "127.0.0.1", fixture.serverPort)
             fixture.setPairReply("refuse")
-            openCodeEntry(fixture.serverPort)
+            openCodeEntry()
             typeCode("654321")
             tryCompare(welcome, "submitting", false)
             compare(toasts, ["Code didn\u2019t match."])
@@ -95,7 +93,7 @@ Item {
         }
 
         function test_backspace() {
-            openCodeEntry(53117)
+            openCodeEntry()
             tap("key_backspace")  // on an empty code: nothing
             compare(welcome.code, "")
             typeCode("42")
@@ -112,7 +110,7 @@ Item {
         }
 
         function test_noComputerKnownAsksForTheAddress() {
-            openCodeEntry(53117)
+            openCodeEntry()
             compare(find("statusText").text, "Searching for Computer on Wi-Fi...")
             typeCode("111111")
             compare(welcome.submitting, false)
@@ -122,15 +120,15 @@ Item {
         }
 
         function test_manualAddressAndItsRemoval() {
-            fixture.setFoundMac("Desk", "127.0.0.1")
-            openCodeEntry(53117)
+            fixture.setFoundMac("Desk", "127.0.0.1", fixture.serverPort)
+            openCodeEntry()
             tap("manualIpButton")
             const field = findChild(find("manualIpDialog").contentItem, "manualIpField")
             tryCompare(field, "activeFocus", true)
             keyClick(Qt.Key_1); keyClick(Qt.Key_0); keyClick(Qt.Key_Period); keyClick(Qt.Key_2)
             keyClick(Qt.Key_Return)
             tryCompare(welcome, "manualHost", "10.2")
-            compare(find("statusText").text, "Connecting manually to 10.2")
+            compare(find("statusText").text, "Connecting manually to 10.2:53117")
             tryCompare(find("manualIpDialog"), "visible", false)
             tap("manualIpButton")
             tryCompare(field, "text", "10.2")  // prefilled
@@ -144,8 +142,8 @@ Item {
         }
 
         function startScanner() {
-            fixture.setFoundMac("Desk", "127.0.0.1")
-            openCodeEntry(fixture.serverPort)
+            fixture.setFoundMac("Desk", "127.0.0.1", fixture.serverPort)
+            openCodeEntry()
             tap("scanButton")
             tryCompare(welcome, "scanning", true)
             const face = find("qrScannerFace")
@@ -283,6 +281,108 @@ Item {
             tryCompare(test, "toasts", [welcome._refusedLinkText])
             wait(50)
             compare(fixture.pairRequests, 0)
+        }
+
+        // A port given by a pairing link belongs to that link's address: the dialog shows it, an
+        // address typed without a port goes to 53117, and one typed with a port (in its field or after
+        // the address) goes there.
+        function test_portFollowsTheAddressItCameWith() {
+            startScanner()
+            fixture.computerCode = "999999"
+            find("cameraScanner").detected("corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort
+                                           + "&code=111111")
+            tryCompare(welcome, "submitting", false, 10000)  // a wrong code
+            compare(find("statusText").text, "Connecting manually to 127.0.0.1:" + fixture.serverPort)
+
+            tap("manualIpButton")
+            const dialog = find("manualIpDialog")
+            const field = findChild(dialog.contentItem, "manualIpField")
+            const portField = findChild(dialog.contentItem, "manualPortField")
+            tryCompare(field, "activeFocus", true)
+            compare(field.text, "127.0.0.1")
+            compare(portField.text, String(fixture.serverPort))
+            field.selectAll()
+            for (const key of [Qt.Key_1, Qt.Key_0, Qt.Key_Period, Qt.Key_9])
+                keyClick(key)
+            keyClick(Qt.Key_Tab)
+            tryCompare(portField, "activeFocus", true)
+            portField.selectAll()
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "visible", false)
+            compare(welcome.manualHost, "10.9")
+            compare(welcome.port, 53117)
+            compare(find("statusText").text, "Connecting manually to 10.9:53117")
+
+            tap("manualIpButton")
+            tryCompare(field, "activeFocus", true)
+            compare(portField.text, "")  // the usual port is not written out
+            field.text = "127.0.0.1:" + fixture.serverPort
+            keyClick(Qt.Key_Return)
+            tryCompare(dialog, "visible", false)
+            compare(welcome.manualHost, "127.0.0.1")
+            compare(welcome.port, fixture.serverPort)
+            for (const d of "999999")
+                tap("key_" + d)
+            tryCompare(test, "pairedCount", 1)
+        }
+
+        // Sets the clipboard through a text field of the test's own.
+        function copyToClipboard(text) {
+            const field = createTemporaryQmlObject("import QtQuick; TextInput {}", root)
+            field.text = text
+            field.selectAll()
+            field.copy()
+            field.destroy()
+        }
+
+        // The code entry takes a hardware keyboard: digits, Backspace, and a pasted code or link.
+        function test_keyboardAndPaste_data() {
+            return [
+                { tag: "typed digits", typed: "13579", paste: "", pairs: false, code: "13579" },
+                { tag: "typed, one taken back", typed: "1357\b", paste: "", pairs: false, code: "135" },
+                { tag: "pasted code with a space", typed: "", paste: " 246 810 ", pairs: true, code: "" },
+                { tag: "pasted link", typed: "", paste: "LINK", pairs: true, code: "" },
+                { tag: "pasted words", typed: "", paste: "see you at 5", pairs: false, code: "",
+                  toast: "Paste the six-digit code or a pairing link." },
+            ]
+        }
+        function test_keyboardAndPaste(data) {
+            fixture.setFoundMac("Desk", "127.0.0.1", fixture.serverPort)
+            fixture.computerCode = "246810"
+            openCodeEntry()
+            tryCompare(find("codeEntryFace"), "activeFocus", true)
+            for (const c of data.typed) {
+                if (c === "\b")
+                    keyClick(Qt.Key_Backspace)
+                else
+                    keyClick(c)
+            }
+            if (data.paste !== "") {
+                copyToClipboard(data.paste === "LINK"
+                                ? "corvanta://pair?host=127.0.0.1&port=" + fixture.serverPort + "&code=246810"
+                                : data.paste)
+                keyClick(Qt.Key_V, Qt.ControlModifier)
+            }
+            if (data.pairs) {
+                tryCompare(test, "pairedCount", 1)
+                compare(fixture.lastPairCode, "246810")
+            } else {
+                wait(50)
+                compare(welcome.code, data.code)
+                compare(test.pairedCount, 0)
+            }
+            compare(toasts, data.toast ? [data.toast] : [])
+        }
+
+        // Escape leaves the code entry, as its own back button does.
+        function test_escapeLeavesTheCodeEntry() {
+            openCodeEntry()
+            tryCompare(find("codeEntryFace"), "activeFocus", true)
+            keyClick("4")
+            keyClick(Qt.Key_Escape)
+            compare(welcome.codeEntry, false)
+            compare(welcome.code, "")
         }
 
         function test_wakeButtonOnlyOnceAComputerIsKnown() {

@@ -302,7 +302,7 @@ Item {
         function test_texts() {
             compare(findChild(trackpad, "statusText").text, "Ready")
             compare(findChild(trackpad, "helpText").text,
-                    "1 Finger: Move & Tap\n2 Fingers: Scroll & Right Click\n3 Fingers: Windows\n4 Fingers: Pinch to Lock")
+                    "1 Finger: Move & Tap\n2 Fingers: Scroll & Right Click\n3 Fingers: Swipe Up for Windows, Down for Desktop\n3 Fingers: Pinch to Lock")
         }
     }
 }

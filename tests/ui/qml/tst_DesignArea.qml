@@ -12,6 +12,19 @@ Item {
     StoreFixture { id: fixture }
     DesignerFixture { id: designer; store: fixture.store }
 
+    // A design area whose width the test changes, as a window does when it first takes its size.
+    Component {
+        id: resizableComponent
+        Item {
+            readonly property alias area: inner
+            height: scene.height
+            DesignMainArea {
+                id: inner
+                anchors.fill: parent
+                store: fixture.store
+            }
+        }
+    }
     Component {
         id: areaComponent
         DesignMainArea {
@@ -132,6 +145,31 @@ Item {
                 compare(designer.notifications(), before)
         }
 
+        // After a drop the tiles look hovered only while the pointer is over them: the tile that was
+        // carried, the one it displaced and a tile made from the catalog all return to rest.
+        function test_hoverLookEndsAfterADrop_data() {
+            return [
+                { tag: "tile onto an empty slot", from: "a", to: 6 },
+                { tag: "tile onto another tile", from: "a", to: 1 },
+                { tag: "catalog item onto a tile", from: "Dim", to: 1 },
+            ]
+        }
+        function test_hoverLookEndsAfterADrop(data) {
+            const area = makeArea([deck("d1", "One", [tile("a", 0), tile("b", 1)])])
+            const from = data.from.length === 1 ? mockupTile(area, data.from) : catalogCell(area, data.from)
+            drag(from, slot(area, data.to))
+            // The pointer rests over the drop: that tile is hovered, and only that one.
+            const views = () => ["a", "b"].map(id => findChild(area.mockup, "mockupTile_" + id)).filter(v => v)
+            const target = slot(area, data.to)
+            tryVerify(() => views().every(v => v.hovered === (v.parent.parent === target)),
+                      1000, "only the tile under the pointer is hovered")
+            const away = area.mapToItem(scene, 10, area.height - 10)
+            mouseMove(scene, away.x, away.y)
+            tryVerify(() => views().every(v => !v.hovered), 1000, "no tile stays hovered")
+            for (const v of views())
+                verify(!findChild(v, "deleteBadge").visible)
+        }
+
         function test_deleteFromTheHoverBadge() {
             const area = makeArea([deck("d1", "One", [tile("a", 0), tile("b", 1), tile("c", 2)])])
             const view = mockupTile(area, "b")
@@ -156,9 +194,72 @@ Item {
             mouseClick(mockupTile(area, "b"))
             keyClick(Qt.Key_Delete)
             compare(tilesOf("d1").map(t => t.id), ["a"])
-            // The selection outlives its tile; the panel stays, empty.
-            compare(area.selectedTileId, "b")
-            compare(area.tileShown, false)
+            // The inspector closes with its tile rather than stay open empty.
+            compare(area.selectedTileId, "")
+            verify(!findChild(area, "inspectorPanel").visible)
+            verify(area.catalog.searchField.visible)
+        }
+
+        // After the label field was used, Return or a click on the tile gives the keyboard back:
+        // Delete then removes the tile instead of editing the label.
+        function test_deleteAfterTheLabelField_data() {
+            return [{ tag: "Return in the field", how: "return" }, { tag: "click on the tile", how: "click" }]
+        }
+        function test_deleteAfterTheLabelField(data) {
+            const area = makeArea([deck("d1", "One", [tile("a", 0), tile("b", 1)])])
+            mouseClick(mockupTile(area, "b"))
+            const field = findChild(area, "labelField")
+            verify(field)
+            waitForRendering(area)  // the inspector has its place before it is clicked
+            mouseClick(field)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_End)
+            keyClick(Qt.Key_X)
+            compare(tileById("d1", "b").label, "Tile bx")
+            if (data.how === "return")
+                keyClick(Qt.Key_Return)
+            else
+                mouseClick(mockupTile(area, "b"))
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_Delete)
+            compare(tilesOf("d1").map(t => t.id), ["a"])
+        }
+
+        // Every OBS item has a glyph of its own and a label that is shown whole; the designer's
+        // other actions that once fell back to the bolt have their own glyphs too.
+        function test_catalogGlyphsAndLabels_data() {
+            return [
+                { tag: "OBS", tab: 2, labels: ["Toggle Recording", "Pause Recording", "Toggle Streaming",
+                                               "Toggle Virtual Cam", "Switch Scene", "Toggle Audio",
+                                               "Start Replay", "Save Replay"] },
+                { tag: "Controls", tab: 1, labels: ["Hotkey", "Discord Control", "Smart Home"] },
+            ]
+        }
+        function test_catalogGlyphsAndLabels(data) {
+            const area = makeArea([deck("d1", "One")], data.tab)
+            const glyphs = []
+            for (const label of data.labels) {
+                const cell = catalogCell(area, label)
+                const caption = findChild(cell, "catalogLabel")
+                compare(caption.text, label)
+                verify(!caption.truncated, label + " is cut")
+                const glyph = findChild(cell, "catalogGlyph")
+                verify(glyph, label)
+                verify(glyph.name !== "bolt", label + " shows the fallback bolt")
+                verify(glyphs.indexOf(glyph.name) < 0, label + " shares its glyph " + glyph.name)
+                glyphs.push(glyph.name)
+            }
+        }
+
+        // The inspector's Action list names an OBS tile's type, not the first OBS entry's label.
+        function test_obsTileActionReadsItsType() {
+            const area = makeArea([deck("d1", "One", [tile("s", 0, { actionType: "obs", label: "Switch Scene",
+                icon: "switchScene", actionConfig: { obsCommand: "switchScene", obsScene: "", obsSource: "" } })])])
+            mouseClick(mockupTile(area, "s"))
+            const choice = findChild(area, "actionType")
+            verify(choice)
+            compare(choice.displayText, "OBS Studio")
+            verify(choice.displayText !== "Toggle Recording")
         }
 
         function test_withoutDecksDropsDoNothing() {
@@ -196,6 +297,33 @@ Item {
             compare(findChild(area, "connectionText").text, data.text)
         }
 
+        // Growing from a narrow start (a restart's first frames) leaves no empty second header row,
+        // and the connection line stays centred under the mock-up through width changes.
+        function test_layoutFollowsTheWidth() {
+            designer.setPairedPhone("Pixel")
+            designer.setConnectionState("connected")
+            designer.setDecks([deck("d1", "One", [tile("a", 0)])])
+            const holder = createTemporaryObject(resizableComponent, scene, { width: 420 })
+            const area = holder.area
+            waitForRendering(holder)
+            holder.width = scene.width
+            const title = findChild(area, "deckTitle")
+            const header = title.parent
+            tryVerify(() => Math.abs(header.height - Math.max(title.implicitHeight, 32)) < 1, 1000,
+                      "header height " + header.height)
+            const line = findChild(area, "connectionLine")
+            const centred = () => {
+                const m = area.mockup.mapToItem(area, area.mockup.width / 2, 0).x
+                const c = line.mapToItem(area, line.width / 2, 0).x
+                return Math.abs(m - c) < 1.5
+            }
+            tryVerify(centred, 1000, "connection line under the mock-up")
+            mouseClick(mockupTile(area, "a"))
+            tryVerify(centred, 1000, "centred with the inspector open")
+            keyClick(Qt.Key_Escape)
+            tryVerify(centred, 1000, "centred once it closed")
+        }
+
         function test_headerChoicesReachTheStore() {
             const area = makeArea([deck("d1", "One", [], { theme: "galaxy", gridSize: 3 })])
             const themeBox = findChild(area, "themeBox")
@@ -208,6 +336,26 @@ Item {
             mouseClick(neon)
             compare(designer.decks()[0].theme, "neon")
             compare(themeBox.currentText, "Neon Theme")
+        }
+
+        // A search that finds nothing says so, in the Apps tab and the others.
+        function test_searchWithoutMatchSaysSo_data() {
+            return [{ tag: "Apps", tab: 0, text: "No applications match" },
+                    { tag: "Controls", tab: 1, text: "No actions match" }]
+        }
+        function test_searchWithoutMatchSaysSo(data) {
+            const area = makeArea([deck("d1", "One")], data.tab)
+            const empty = findChild(area.catalog, "catalogEmpty")
+            const search = area.catalog.searchField
+            search.forceActiveFocus()
+            for (const key of [Qt.Key_Q, Qt.Key_X, Qt.Key_Z, Qt.Key_Q])
+                keyClick(key)
+            compare(area.catalog.model.count, 0)
+            verify(empty.visible)
+            compare(empty.text, data.text)
+            mouseClick(findChild(area.catalog, "catalogClear"))
+            compare(search.text, "")
+            if (data.tab === 1) verify(!empty.visible)
         }
 
         function test_catalogTabsAndSearch() {

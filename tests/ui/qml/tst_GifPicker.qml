@@ -165,5 +165,54 @@ Item {
             waitForResults(sheet, 6)
             sheet.close()
         }
+
+        function typeKey(sheet, text) {
+            const field = part(sheet, "gifKeyField")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function test_aSavedKeyCanBeChangedOrRemoved() {
+            const sheet = openPicker()
+            waitForResults(sheet, 6)
+            const noKey = part(sheet, "gifNoKey")
+
+            // Cancel keeps the key and goes back to the results.
+            mouseClick(part(sheet, "changeGifKey"))
+            tryVerify(() => noKey.visible)
+            verify(!part(sheet, "gifQuery").visible)
+            verify(part(sheet, "gifKeyField").activeFocus)
+            mouseClick(part(sheet, "keepGifKey"))
+            tryVerify(() => !noKey.visible)
+            compare(helper.gifApiKey(fixture.store), scene.key)
+
+            // A malformed key is refused and the saved one stays.
+            mouseClick(part(sheet, "changeGifKey"))
+            typeKey(sheet, "short")
+            keyClick(Qt.Key_Return)
+            compare(part(sheet, "gifKeyError").text, "A GIPHY API key is 32 letters and digits.")
+            compare(helper.gifApiKey(fixture.store), scene.key)
+
+            // Another key is taken and searched with.
+            const other = "ZyXwVuTsRqPoNmLkJiHgFeDcBa987654"
+            typeKey(sheet, other)
+            mouseClick(part(sheet, "saveGifKey"))
+            compare(helper.gifApiKey(fixture.store), other)
+            tryVerify(() => !noKey.visible)
+            tryVerify(() => lastRequest().includes("api_key=" + other), 5000, lastRequest())
+            waitForResults(sheet, 6)
+
+            // Removing it asks for a key again.
+            mouseClick(part(sheet, "changeGifKey"))
+            mouseClick(part(sheet, "removeGifKey"))
+            compare(helper.gifApiKey(fixture.store), "")
+            verify(noKey.visible)
+            verify(!part(sheet, "changeGifKey").visible)
+            verify(!part(sheet, "keepGifKey").visible)
+            sheet.close()
+        }
     }
 }

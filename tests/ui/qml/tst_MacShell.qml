@@ -148,19 +148,82 @@ Item {
             menu.close()
         }
 
-        // A secondary click on the phone card offers to forget the phone it shows.
+        // A secondary click on the phone card offers to forget the phone it shows; it is forgotten
+        // only once the user agrees in the question that names it.
         function test_forgetThePhoneFromTheCard() {
             const shell = makeShell([deck("d1", "One")])
             const devices = createTemporaryObject(deviceListComponent, scene)
             compare(devices.count, 1)
             const card = shell.sidebar.devicesCard
-            mouseClick(card, card.width / 2, card.height / 2, Qt.RightButton)
             const menu = shell.sidebar.deviceMenu
+            const ask = shell.sidebar.forgetDialog
+            mouseClick(card, card.width / 2, card.height / 2, Qt.RightButton)
             tryCompare(menu, "opened", true)
             compare(shell.sidebar.pairingDialog.opened, false)
             mouseClick(menuItem(menu, "menuForget"))
+            tryCompare(ask, "opened", true)
+            compare(ask.header.text, "Forget \u201CPixel\u201D?")
+            compare(devices.count, 1)
+            mouseClick(findChild(ask.footer, "forgetCancel"))
+            tryCompare(ask, "visible", false)
+            compare(devices.count, 1)
+
+            mouseClick(card, card.width / 2, card.height / 2, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            mouseClick(menuItem(menu, "menuForget"))
+            tryCompare(ask, "opened", true)
+            mouseClick(findChild(ask.footer, "forgetConfirm"))
             compare(devices.count, 0)
-            tryCompare(menu, "opened", false)
+            tryCompare(shell, "face", "welcome")
+        }
+
+        // Every control of the sidebar that Tab reaches shows the one focus ring.
+        function test_sidebarFocusRings() {
+            const shell = makeShell([deck("d1", "One"), deck("d2", "Two")])
+            const sidebar = shell.sidebar
+            const seen = []
+            for (let i = 0; i < 16; ++i) {
+                // Tab from the top of the sidebar, and once more from its entries at the bottom.
+                if (i === 0) sidebar.devicesCard.forceActiveFocus(Qt.TabFocusReason)
+                if (i === 8) findChild(sidebar, "changelogEntry").forceActiveFocus(Qt.TabFocusReason)
+                const item = scene.Window.activeFocusItem
+                verify(item)
+                let inSidebar = false
+                for (let p = item; p; p = p.parent)
+                    if (p === sidebar) inSidebar = true
+                if (!inSidebar || seen.indexOf(item) >= 0) {
+                    if (i < 8) { i = 7; continue }
+                    break
+                }
+                seen.push(item)
+                const ring = findChild(item, "focusRing")
+                verify(ring, (item.objectName || String(item)) + " has a focus ring")
+                verify(ring.visible, (item.objectName || String(item)) + " shows its focus ring")
+                keyClick(Qt.Key_Tab)
+            }
+            const names = seen.map(item => item.objectName)
+            for (const name of ["devicesCard", "page_d1", "page_d2", "newPageButton", "changelogEntry", "aboutEntry",
+                                "helpEntry"])
+                verify(names.indexOf(name) >= 0, name + " is reached by Tab: " + names)
+        }
+
+        // The sidebar's entries are shown whole, and the release notes close from a button of their own
+        // and stay inside the window.
+        function test_entriesWholeAndChangelogCloses() {
+            const shell = makeShell([deck("d1", "One")])
+            for (const name of ["changelogEntry", "aboutEntry", "helpEntry"]) {
+                const text = findChild(findChild(shell.sidebar, name), "entryText")
+                verify(!text.truncated, name + " is cut: " + text.text)
+            }
+            mouseClick(findChild(shell.sidebar, "changelogEntry"))
+            const dialog = shell.sidebar.changelogDialog
+            tryCompare(dialog, "opened", true)
+            const close = findChild(dialog.contentItem, "changelogClose")
+            verify(close && close.visible)
+            verify(!findChild(dialog.contentItem, "grabHandle").visible)
+            verify(dialog.y >= 0 && dialog.y + dialog.height <= scene.height, "inside the window")
+            mouseClick(close)
+            tryCompare(dialog, "visible", false)
         }
 
         function test_renameToEmptyGivesUntitled() {
@@ -213,7 +276,7 @@ Item {
         function test_newPageNamesByCount() {
             const shell = makeShell([deck("d1", "One"), deck("d2", "Page 4"), deck("d3", "Three")])
             const list = shell.sidebar.pageList
-            const button = findChild(list.footerItem, "newPageButton")
+            const button = findChild(shell.sidebar, "newPageButton")
             verify(button)
             mouseClick(button)
             const decks = designer.decks()

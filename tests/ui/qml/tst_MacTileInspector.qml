@@ -75,7 +75,7 @@ Item {
             const entry = list.itemAtIndex(index)
             verify(entry, "entry " + text)
             mouseClick(entry)
-            tryCompare(combo.popup, "visible", false)
+            tryVerify(() => !combo.popup.visible)
         }
         function typeInto(view, field, text) {
             clickItem(view, field)
@@ -190,8 +190,15 @@ Item {
                   typed: "echo one\necho two", key: "command", expected: "echo one\necho two" },
                 { tag: "minutes", type: "timer", config: { minutes: 5 }, field: "field_minutes", typed: "15",
                   key: "minutes", expected: 15 },
+                // Digits only: a slip is refused as it is typed and the number stays.
                 { tag: "not a whole number", type: "timer", config: { minutes: 5 }, field: "field_minutes",
-                  typed: "12a", key: "minutes", expected: 0 },
+                  typed: "12a", key: "minutes", expected: 12, shown: "12" },
+                { tag: "slip inside a number", type: "delay", config: { ms: 1000 }, field: "field_ms",
+                  typed: "2500a7", key: "ms", expected: 25007, shown: "25007" },
+                { tag: "sign and point refused", type: "delay", config: { ms: 1000 }, field: "field_ms",
+                  typed: "-2.5", key: "ms", expected: 25, shown: "25" },
+                { tag: "emptied keeps the value", type: "delay", config: { ms: 1000 }, field: "field_ms",
+                  typed: "", key: "ms", expected: 1000, shown: "" },
                 { tag: "delay", type: "delay", config: { ms: 1000 }, field: "field_ms", typed: "250",
                   key: "ms", expected: 250 },
                 { tag: "scene of a scene switch", type: "obs", config: { obsCommand: "switchScene" },
@@ -204,6 +211,8 @@ Item {
             const field = child(view, data.field)
             typeInto(view, field, data.typed)
             compare(stored(id).actionConfig[data.key], data.expected)
+            if (data.shown !== undefined)
+                compare(field.text, data.shown)
             for (const key in data.config) {
                 if (key !== data.key)
                     compare(stored(id).actionConfig[key], data.config[key])
@@ -229,6 +238,101 @@ Item {
             compare(stored(id).actionConfig, data.config)
         }
 
+        // Each integration's form, driven as a user would: choices first, then the fields they bring.
+        function test_integrationFormsSaveTheirFields_data() {
+            return [
+                { tag: "system command", type: "systemAction", config: {},
+                  steps: [["choose", "systemCommand", "Lock Screen"]], expected: { systemCommand: "lock" } },
+                { tag: "spotify URI", type: "spotify", config: { spotifyCommand: "playpause" },
+                  steps: [["choose", "spotifyCommand", "Play Track/Playlist URI"], ["type", "spotifyUri", "spotify:track:42"]],
+                  expected: { spotifyCommand: "playUri", spotifyUri: "spotify:track:42" } },
+                { tag: "zoom", type: "zoom", config: { zoomCommand: "muteMic" },
+                  steps: [["choose", "zoomCommand", "Toggle Video"]], expected: { zoomCommand: "toggleVideo" } },
+                { tag: "discord", type: "discord", config: {},
+                  steps: [["choose", "discordCommand", "Toggle Deafen"]], expected: { discordCommand: "deafen" } },
+                { tag: "home assistant", type: "smartHome", config: { smartHomeProvider: "homeAssistant" },
+                  steps: [["type", "smartHomeUrl", "http://ha.local:8123"], ["type", "smartHomeToken", "tok"],
+                          ["type", "smartHomeEntity", "light.kitchen"], ["choose", "smartHomeCommand", "Turn On"]],
+                  expected: { smartHomeProvider: "homeAssistant", smartHomeUrl: "http://ha.local:8123",
+                              smartHomeToken: "tok", smartHomeEntity: "light.kitchen", smartHomeCommand: "turn_on" } },
+                { tag: "generic smart home API", type: "smartHome", config: {},
+                  steps: [["choose", "smartHomeProvider", "Generic API"], ["type", "smartHomeUrl", "https://h.test"],
+                          ["type", "smartHomeToken", "{\"on\": true}"]],
+                  expected: { smartHomeProvider: "webhook", smartHomeUrl: "https://h.test", smartHomeToken: "{\"on\": true}" } },
+                { tag: "hotkey key and modifier boxes", type: "hotkey", config: {},
+                  steps: [["type", "hotkeyKey", "Space"], ["check", "hotkeyShift"], ["check", "hotkeyCmd"]],
+                  expected: { hotkeyKey: "Space", hotkeyShift: true, hotkeyCmd: true } },
+                { tag: "folder path", type: "openFolder", config: {},
+                  steps: [["type", "folderPath", "C:\\Users\\me\\Music"]], expected: { folderPath: "C:\\Users\\me\\Music" } },
+            ]
+        }
+        function test_integrationFormsSaveTheirFields(data) {
+            const id = addTile({ actionType: data.type, actionConfig: data.config })
+            const view = open(id)
+            verify(child(view, "configFields").hasFields)
+            for (const [action, key, text] of data.steps) {
+                if (action === "choose") {
+                    choose(view, child(view, "choice_" + key), text)
+                } else if (action === "check") {
+                    clickItem(view, child(view, "mod_" + key))
+                } else {
+                    tryVerify(() => findChild(view, "field_" + key) !== null)
+                    waitForRendering(view)
+                    typeInto(view, child(view, "field_" + key), text)
+                }
+            }
+            compare(stored(id).actionConfig, data.expected)
+        }
+
+        function test_hotkeyRecorderTakesKeyAndModifiersTogether() {
+            const id = addTile({ actionType: "hotkey", actionConfig: { hotkeyKey: "a", hotkeyCmd: true } })
+            const view = open(id)
+            const recorder = child(view, "hotkeyRecorder")
+            compare(recorder.text, "Win + A")
+            clickItem(view, recorder)
+            verify(recorder.recording)
+            // Modifiers alone are not a hotkey: still listening.
+            keyPress(Qt.Key_Control, Qt.ControlModifier)
+            verify(recorder.recording)
+            keyClick(Qt.Key_K, Qt.ControlModifier | Qt.ShiftModifier)
+            keyRelease(Qt.Key_Control)
+            verify(!recorder.recording)
+            compare(stored(id).actionConfig, { hotkeyKey: "k", hotkeyCtrl: true, hotkeyShift: true, hotkeyOpt: false,
+                                               hotkeyCmd: false })
+            compare(recorder.text, "Ctrl + Shift + K")
+            compare(child(view, "field_hotkeyKey").text, "k")
+            verify(child(view, "mod_hotkeyCtrl").checked)
+            verify(!child(view, "mod_hotkeyCmd").checked)
+
+            // Keys the window would act on are recorded too; Escape alone stops listening.
+            clickItem(view, recorder)
+            keyClick(Qt.Key_Delete, Qt.AltModifier)
+            compare(stored(id).actionConfig.hotkeyKey, "Delete")
+            compare(stored(id).actionConfig.hotkeyOpt, true)
+            verify(Object.keys(stored(id)).length > 0, "the tile is still there")
+            clickItem(view, recorder)
+            keyClick(Qt.Key_Escape)
+            verify(!recorder.recording)
+            compare(stored(id).actionConfig.hotkeyKey, "Delete")
+            // A key no hotkey can press is ignored while listening.
+            clickItem(view, recorder)
+            keyClick(Qt.Key_F5)
+            verify(recorder.recording)
+            keyClick(Qt.Key_Escape)
+        }
+
+        function test_folderChooserOpensFromTheForm() {
+            const id = addTile({ actionType: "openFolder", actionConfig: {} })
+            const view = open(id)
+            const browse = child(view, "browse_folderPath")
+            clickItem(view, browse)
+            const dialog = browse.chooser
+            verify(dialog)
+            tryCompare(dialog, "visible", true)
+            dialog.reject()
+            compare(stored(id).actionConfig, {})
+        }
+
         function test_choosingAMethodWritesIt() {
             const id = addTile({ actionType: "webhook", actionConfig: { method: "post", url: "https://x.test" } })
             const view = open(id)
@@ -250,10 +354,11 @@ Item {
         function test_obsFieldsFollowTheCommand() {
             const id = addTile({ actionType: "obs", actionConfig: { obsCommand: "toggleRecord" } })
             const view = open(id)
-            verify(!child(view, "field_obsScene").visible)
+            const shown = (name) => { const item = findChild(view, name); return item !== null && item.visible }
+            verify(!shown("field_obsScene"))
             choose(view, child(view, "choice_obsCommand"), "Toggle Mute Audio Source")
-            tryVerify(() => child(view, "field_obsSource").visible)
-            verify(!child(view, "field_obsScene").visible)
+            tryVerify(() => shown("field_obsSource"))
+            verify(!shown("field_obsScene"))
         }
 
         function test_macroBuiltStepByStepRunsThroughTheExecutor() {
@@ -356,6 +461,8 @@ Item {
             clickItem(view, child(view, "uploadImage"))
             const dialog = findChild(view, "imageFileDialog")
             tryCompare(dialog, "visible", true)
+            // It opens among the user's pictures, whatever the program's working folder.
+            compare(String(dialog.currentFolder), String(TileEditing.picturesFolder))
             dialog.reject()
             // The chooser is the toolkit's own; what it hands back on a pick goes here.
             const editor = findChild(view, "tileEditor")

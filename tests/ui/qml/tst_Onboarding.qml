@@ -65,6 +65,53 @@ Item {
             verify(flag.seen)
         }
 
+        // A keyboard alone gets past the first start: Right and Return move on, Left goes back, and
+        // Return on the last slide finishes; Right there does not.
+        function test_keysMoveThroughTheSlides() {
+            const store = readyStore("computer")
+            const flag = createTemporaryObject(flagComponent, scene, { store: store })
+            const onboarding = createTemporaryObject(onboardingComponent, scene, { store: store })
+            const finished = createTemporaryObject(spyComponent, scene, { target: onboarding, signalName: "finished" })
+            tryVerify(() => onboarding.activeFocus)
+            keyClick(Qt.Key_Right)
+            compare(onboarding.page, 1)
+            keyClick(Qt.Key_Return)
+            compare(onboarding.page, 2)
+            keyClick(Qt.Key_Left)
+            compare(onboarding.page, 1)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Enter)
+            compare(onboarding.page, 3)
+            keyClick(Qt.Key_Right)
+            compare(onboarding.page, 3)
+            compare(finished.count, 0)
+            verify(!flag.seen)
+            keyClick(Qt.Key_Return)
+            compare(finished.count, 1)
+            verify(flag.seen)
+        }
+
+        // Tab reaches the forward button, which shows the focus ring and is pressed by Space.
+        function test_tabAndSpacePressTheForwardButton() {
+            const store = readyStore("computer")
+            const flag = createTemporaryObject(flagComponent, scene, { store: store })
+            const onboarding = createTemporaryObject(onboardingComponent, scene, { store: store })
+            const forward = findChild(onboarding, "forwardButton")
+            const ring = findChild(forward, "focusRing")
+            tryVerify(() => onboarding.activeFocus)
+            verify(!ring.visible)
+            keyClick(Qt.Key_Tab)
+            verify(forward.activeFocus)
+            verify(ring.visible)
+            for (let i = 1; i <= 3; ++i) {
+                keyClick(Qt.Key_Space)
+                compare(onboarding.page, i)
+            }
+            verify(!flag.seen)
+            keyClick(Qt.Key_Space)
+            verify(flag.seen)
+        }
+
         function test_swipingBackHidesGetStarted() {
             const store = readyStore("phone")
             const onboarding = createTemporaryObject(onboardingComponent, scene, { store: store })
@@ -101,7 +148,7 @@ Item {
                 notes.push(count)
                 compare(dotted, count)
             }
-            compare(versions, ["Version 1.0.0+10", "Version 1.0.0+9", "Version 1.0.0+8"])
+            compare(versions, ["Version 1.0.0", "Version 1.0.0+9", "Version 1.0.0+8"])
             compare(notes, [4, 4, 3])
         }
 

@@ -124,18 +124,22 @@ Item {
         }
 
         // "New Code" (the dialog's, the welcome screen's after expiry, the dialog's "Refresh" after
-        // expiry) shows the new code at once, and the host no longer takes the old one.
+        // expiry) shows the new code at once, and the host no longer takes the old one. The welcome
+        // screen replaces a code that expired before it opened by itself, so its button is met only
+        // once the code runs out while it is shown.
         function test_newCodeReplacesTheOld_data() {
             return [
                 { tag: "dialog, valid code", view: "dialog", expiresIn: 60000, button: "newCodeButton" },
                 { tag: "dialog, expired code", view: "dialog", expiresIn: -1000, button: "expiredButton" },
-                { tag: "welcome, expired code", view: "welcome", expiresIn: -1000, button: "expiredButton" }
+                { tag: "welcome, code runs out", view: "welcome", expiresIn: 1200, button: "expiredButton" }
             ]
         }
         function test_newCodeReplacesTheOld(data) {
             fixture.setCodeExpiringIn(data.expiresIn)
             const oldCode = fixture.currentCode()
             const item = open(data.view)
+            if (data.button === "expiredButton")
+                tryVerify(function() { return part(item, "expiredButton").visible }, 5000)
             const qr = part(item, "qrCode")
             const before = data.expiresIn > 0 ? qrPixels(item, qr) : null
             if (data.button === "expiredButton") compare(part(item, "expiredButton").text, data.view === "dialog" ? "Refresh" : "New Code")
@@ -173,15 +177,46 @@ Item {
             tryCompare(closes, "count", 1)
         }
 
-        function test_dialogCloseButtons_data() {
-            return [{ tag: "Close", button: "closeButton" }, { tag: "×", button: "closeCross" }]
+        // One close control: the "×" in the header, by pointer or by keyboard; Escape closes the popup.
+        function test_dialogCloseControl_data() {
+            return [{ tag: "click", key: 0 }, { tag: "Tab and Space", key: Qt.Key_Space },
+                    { tag: "Tab and Return", key: Qt.Key_Return }]
         }
-        function test_dialogCloseButtons(data) {
+        function test_dialogCloseControl(data) {
             fixture.setCodeExpiringIn(60000)
             const dialog = open("dialog")
             const closes = createTemporaryObject(spyComponent, scene, { target: dialog, signalName: "closeRequested" })
-            mouseClick(part(dialog, data.button))
+            verify(!findChild(dialog, "closeButton"))
+            const cross = part(dialog, "closeCross")
+            waitForRendering(dialog)  // laid out before it is clicked
+            if (data.key === 0) {
+                mouseClick(cross)
+            } else {
+                dialog.forceActiveFocus()
+                keyClick(Qt.Key_Tab)
+                verify(cross.activeFocus)
+                verify(part(cross, "focusRing").visible)
+                keyClick(data.key)
+            }
             compare(closes.count, 1)
+        }
+
+        // "New Code" shows the focus ring when Tab reaches it, and Return presses it.
+        function test_newCodeByKeyboard() {
+            fixture.setCodeExpiringIn(60000)
+            const oldCode = fixture.currentCode()
+            const dialog = open("dialog")
+            const button = part(dialog, "newCodeButton")
+            const ring = part(button, "focusRing")
+            verify(!ring.visible)
+            dialog.forceActiveFocus()
+            for (let i = 0; i < 4 && !button.activeFocus; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(button.activeFocus)
+            verify(ring.visible)
+            keyClick(Qt.Key_Return)
+            verify(fixture.currentCode() !== oldCode)
+            compare(part(dialog, "codeDigits").text, fixture.currentCode().slice(0, 3) + " " + fixture.currentCode().slice(3))
         }
 
         function test_newCodeOnlyWhileTheCodeIsValid() {
@@ -192,22 +227,73 @@ Item {
             verify(part(dialog, "newCodeButton").visible)
         }
 
+        // "Forget this phone" asks first, naming the phone; only "Forget" forgets it.
         function test_forgetThisPhone() {
             fixture.setDevices([{ name: "Pixel", model: "Pixel 8", os: "14" }, { name: "Tablet" }])
             fixture.setCodeExpiringIn(60000)
             const devices = createTemporaryObject(deviceListComponent, scene)
             const dialog = open("dialog")
             const closes = createTemporaryObject(spyComponent, scene, { target: dialog, signalName: "closeRequested" })
+            const ask = part(dialog, "forgetPhoneDialog")
             const list = part(dialog, "pairedPhones")
             verify(list.visible)
             waitForItemPolished(list)  // the rows are laid out before they are clicked
             mouseClick(part(dialog, "forget_Pixel"))
+            tryCompare(ask, "opened", true)
+            compare(ask.header.text, "Forget \u201CPixel\u201D?")
+            verify(findChild(ask.contentItem, "forgetText").text.indexOf("Pixel") === 0)
+            compare(devices.count, 2)
+            mouseClick(findChild(ask.footer, "forgetCancel"))
+            tryCompare(ask, "visible", false)
+            compare(devices.count, 2)
+
+            mouseClick(part(dialog, "forget_Pixel"))
+            tryCompare(ask, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(ask, "visible", false)
+            compare(devices.count, 2)
+
+            mouseClick(part(dialog, "forget_Pixel"))
+            tryCompare(ask, "opened", true)
+            mouseClick(findChild(ask.footer, "forgetConfirm"))
+            tryCompare(ask, "visible", false)
             compare(devices.count, 1)
             compare(devices.firstName, "Tablet")
             mouseClick(part(dialog, "forget_Tablet"))
+            tryCompare(ask, "opened", true)
+            compare(ask.header.text, "Forget \u201CTablet\u201D?")
+            mouseClick(findChild(ask.footer, "forgetConfirm"))
             compare(devices.count, 0)
             verify(!list.visible)
             compare(closes.count, 0)  // forgetting is no reason to close
+        }
+
+        // Forgetting the last phone brings the welcome screen back; a code that ran out meanwhile is
+        // replaced before its first frame, so it never opens on "Code expired".
+        function test_welcomeAfterForgettingOpensOnAFreshCode_data() {
+            return [{ tag: "code expired", expiresIn: -1000 }, { tag: "code withdrawn", expiresIn: null }]
+        }
+        function test_welcomeAfterForgettingOpensOnAFreshCode(data) {
+            fixture.setDevices([{ name: "Pixel" }])
+            fixture.setCodeExpiringIn(data.expiresIn === null ? 60000 : data.expiresIn)
+            const dialog = open("dialog")
+            const ask = part(dialog, "forgetPhoneDialog")
+            waitForItemPolished(part(dialog, "pairedPhones"))
+            mouseClick(part(dialog, "forget_Pixel"))
+            tryCompare(ask, "opened", true)
+            mouseClick(findChild(ask.footer, "forgetConfirm"))
+            dialog.destroy()
+            if (data.expiresIn === null) fixture.clearCode()
+            const oldCode = fixture.currentCode()
+
+            const generatedBefore = fixture.generated
+            const welcome = open("welcome")
+            verify(!part(welcome, "expiredNotice").visible)
+            verify(part(welcome, "expiryLine").text.indexOf("Code expired") < 0)
+            tryCompare(fixture, "generated", generatedBefore + 1)
+            verify(fixture.currentCode() !== oldCode)
+            tryVerify(function() { return part(welcome, "qrCode").visible })
+            verify(/^Expires in (90|89)s$/.test(part(welcome, "expiryLine").text), part(welcome, "expiryLine").text)
         }
 
         // The switch for phones without encryption is the setting, both ways.

@@ -48,6 +48,12 @@ SceneDriver {
         case "pairingDialog":
             sidebar[state].open()
             return 900
+        case "webPairing":
+            // The switch for a phone without the app, on the welcome screen or in the dialog.
+            if (args.dialog)
+                sidebar.pairingDialog.open()
+            get("webPairingSwitch").toggle()
+            return 900
         case "devicePage":
             get("devicePager").currentIndex = args.index
             return 900

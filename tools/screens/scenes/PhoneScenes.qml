@@ -29,6 +29,16 @@ SceneDriver {
             return step === 0 ? 900 : undefined
         case "welcome":
             return step === 0 ? 4000 : undefined  // the entrance runs by frames, slower on a busy machine
+        case "imagePicker":
+            if (step === 0) {
+                get("phoneWelcome")._startScanner()
+                return 900
+            }
+            if (step === 1) {
+                get("openImageButton").clicked()
+                return 900
+            }
+            return undefined
         case "codeEntry":
         case "addressDialog":
         case "scanner":
