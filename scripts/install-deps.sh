@@ -31,8 +31,9 @@ packages=(
   libpipewire-0.3-dev pipewire pipewire-bin wireplumber mutter xdg-desktop-portal xdg-desktop-portal-gnome
   # tests and benchmarks (a private session bus for the media-player tests)
   libgtest-dev libbenchmark-dev iproute2 util-linux curl dbus-daemon
-  # an independent browser that shows the screen stream in the tests
-  chromium
+  # an independent browser that shows the screen stream in the tests, and an independent QR reader
+  # with a screen grabber: the web page's test opens the address read off the companion's window
+  chromium zbar-tools imagemagick
   # the Debian package and its checks
   dpkg-dev lintian appstream desktop-file-utils
   # cross syntax check of the Windows sources

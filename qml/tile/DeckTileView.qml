@@ -55,7 +55,7 @@ Item {
     implicitWidth: 120
     implicitHeight: width
 
-    scale: pressed ? 0.96 : 1
+    scale: pressed ? TileLook.sizes.pressedScale : 1
     Behavior on scale { NumberAnimation { duration: 90 } }
 
     StoreView {
@@ -128,8 +128,8 @@ Item {
             visible: view.showsLock
             anchors.top: parent.top
             anchors.right: parent.right
-            anchors.topMargin: 12
-            anchors.rightMargin: 12
+            anchors.topMargin: TileLook.sizes.lockInset
+            anchors.rightMargin: TileLook.sizes.lockInset
         }
     }
 
@@ -139,7 +139,7 @@ Item {
             Spinner {
                 objectName: "runSpinner"
                 anchors.centerIn: parent
-                width: 0.4 * view.d
+                width: TileLook.sizes.spinner * view.d
                 height: width
                 strokeWidth: 4
                 color: view.tileColor
@@ -154,8 +154,8 @@ Item {
                 objectName: "successGlyph"
                 anchors.centerIn: parent
                 name: "check_rounded"
-                size: 0.6 * view.d
-                color: box.glyphColor
+                size: TileLook.sizes.feedback * view.d
+                color: box.ink
             }
         }
     }
@@ -167,8 +167,8 @@ Item {
                 objectName: "failedGlyph"
                 anchors.centerIn: parent
                 name: "close_rounded"
-                size: 0.6 * view.d
-                color: box.glyphColor
+                size: TileLook.sizes.feedback * view.d
+                color: box.ink
             }
         }
     }
@@ -176,7 +176,7 @@ Item {
     Component {
         id: pictureContent
         Item {
-            readonly property real side: view.theme === "streamdeck" ? view.d : 0.9 * view.d
+            readonly property real side: view.theme === "streamdeck" ? view.d : TileLook.sizes.picture * view.d
             readonly property real radius: view.theme === "streamdeck" ? 22 : 0.2 * view.d
 
             Image {
@@ -198,13 +198,13 @@ Item {
                 anchors.centerIn: parent
                 store: view.store
                 appPath: view.appPath
-                size: 0.9 * view.d
+                size: TileLook.sizes.appIcon * view.d
                 fallback: Component {
                     Glyph {
                         objectName: "glyph"
                         name: CV.iconFor(view.glyphName)
-                        size: 0.5 * view.d
-                        color: box.glyphColor
+                        size: TileLook.sizes.glyph * view.d
+                        color: box.ink
                     }
                 }
             }
@@ -219,7 +219,7 @@ Item {
                 anchors.centerIn: parent
                 text: view._emojiForIcon(view.glyphName)
                 font.family: CV.emojiFamily
-                font.pixelSize: Math.max(1, 0.5 * view.d)
+                font.pixelSize: Math.max(1, TileLook.sizes.emoji * view.d)
             }
         }
     }
@@ -231,9 +231,8 @@ Item {
                 objectName: "glyph"
                 anchors.centerIn: parent
                 name: CV.iconFor(view.glyphName)
-                size: 0.5 * view.d
-                color: view.theme === "retro" || view.theme === "neo_brutalism" ? CV.alpha("black", 0.87)
-                                                                                  : box.glyphColor
+                size: TileLook.sizes.glyph * view.d
+                color: box.glyphColor
             }
         }
     }
@@ -256,7 +255,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: CV.iconFor(view.glyphName)
                             size: 0.25 * view.d
-                            color: box.glyphColor
+                            color: box.ink
                             opacity: 0.5
                         }
                         Text {
@@ -264,7 +263,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: view.liveValue !== undefined ? view.liveValue : ""
                             textFormat: Text.PlainText
-                            color: box.glyphColor
+                            color: box.ink
                             font.pixelSize: Math.max(1, 0.25 * view.d)
                             font.weight: Font.Bold
                             font.letterSpacing: -0.5
@@ -286,7 +285,7 @@ Item {
                                 objectName: "glyph"
                                 name: CV.iconFor(view.glyphName)
                                 size: 0.4 * view.d
-                                color: box.glyphColor
+                                color: box.ink
                             }
                         }
                     }
@@ -299,7 +298,7 @@ Item {
                     source: "GlowingGlyph.qml"
                     onLoaded: {
                         item.name = Qt.binding(() => CV.iconFor(view.glyphName))
-                        item.size = Qt.binding(() => 0.45 * view.d)
+                        item.size = Qt.binding(() => TileLook.sizes.glow * view.d)
                         item.reference = Qt.binding(() => view.d)
                         item.color = Qt.binding(() => view.tileColor)
                     }
@@ -309,7 +308,7 @@ Item {
             Item {
                 id: labelRow
                 width: parent.width
-                height: labelText.implicitHeight + 0.1 * view.d
+                height: labelText.implicitHeight + TileLook.sizes.labelGap * view.d
 
                 Text {
                     id: labelText
@@ -319,7 +318,7 @@ Item {
                     text: view.label
                     textFormat: Text.PlainText  // labels come from documents and phones
                     color: CV.alpha("white", 0.95)
-                    font.pixelSize: Math.max(1, 0.14 * view.d)
+                    font.pixelSize: Math.max(1, TileLook.sizes.label * view.d)
                     font.weight: Font.DemiBold
                     font.letterSpacing: 0.3
                     horizontalAlignment: Text.AlignHCenter

@@ -3,15 +3,15 @@ import Corvanta
 
 // Marks a tile that asks before it runs.
 Rectangle {
-    width: 18
-    height: 18
-    radius: 9
+    width: TileLook.sizes.lockSize
+    height: width
+    radius: width / 2
     color: CV.alpha("white", 0.1)
 
     Glyph {
         anchors.centerIn: parent
         name: "lock"
-        size: 11
+        size: TileLook.sizes.lockGlyph
         color: CV.alpha("white", 0.7)
     }
 }

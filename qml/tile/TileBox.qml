@@ -13,68 +13,17 @@ Item {
     property bool pressed: false
     property bool hasPicture: false
 
-    readonly property var look: lookFor(theme, tileColor, position, pressed, hasPicture)
-    // The tile colour for what is drawn on the box, or light or dark ink where that colour would not
-    // stand out from the box (an "ink" glyph on a grey tile).
-    readonly property color glyphColor: CV.readableOn(Qt.tint(CV.theme.background, look.gradient ? "#09090B" : look.fill),
-                                                      tileColor)
+    // The theme's look for this tile, from the one theme table that the web page is built from too.
+    readonly property var look: TileLook.look(theme, tileColor, position, pressed, hasPicture)
+    // Ink for what is drawn on the box: the tile colour, or light or dark ink where that colour would
+    // not stand out from the box (an "ink" glyph on a grey tile).
+    readonly property color ink: look.ink
+    // The tile's own glyph: the theme's ink where it has one, else `ink`.
+    readonly property color glyphColor: look.glyphColor
     // The border's width: what lies inside the box starts this far in.
     readonly property real inset: look.borderWidth
 
     readonly property int blendDuration: 180
-
-    function shadow(color, dx, dy, blur, spread) {
-        return { color: color, dx: dx, dy: dy, blur: blur, spread: spread || 0 }
-    }
-
-    function lookFor(theme, c, position, pressed, hasPicture) {
-        const none = "transparent"
-        const base = { fill: "#1C1C1E", gradient: false, radius: 44, borderColor: none, borderWidth: 0,
-                       bevel: false, shadows: [] }
-        switch (theme) {
-        case "neon":
-            return Object.assign(base, { fill: "#0D0D0F", radius: 16, borderColor: c, borderWidth: 2,
-                                         shadows: [shadow(CV.alpha(c, 0.6), 0, 0, 16)] })
-        case "minimal":
-            return Object.assign(base, { radius: 24 })
-        case "arcade":
-            return Object.assign(base, { radius: 4, borderColor: c, borderWidth: 4,
-                                         shadows: [shadow(CV.alpha(c, 0.8), 4, 4, 0)] })
-        case "cartoon":
-            return Object.assign(base, { radius: 16, borderColor: "black", borderWidth: 4,
-                                         shadows: [shadow("black", 4, 4, 0)] })
-        case "neo_brutalism": {
-            const fill = TileLook.neoColor(position)
-            const offset = pressed ? 2 : 6
-            return Object.assign(base, { fill: pressed ? CV.alpha(fill, 0.8) : fill, radius: 0,
-                                         borderColor: "black", borderWidth: 4,
-                                         shadows: [shadow(TileLook.neoColor(position + 1), offset, offset, 0)] })
-        }
-        case "hologram":
-            return Object.assign(base, { fill: CV.alpha("#1C1C1E", 0.1), radius: 30,
-                                         borderColor: CV.alpha("#18D2C2", 0.5), borderWidth: 2,
-                                         shadows: [shadow(CV.alpha("#18D2C2", 0.2), 0, 0, 20, -5),
-                                                   shadow(CV.alpha("#4F8CFF", 0.2), 0, 10, 20, -5)] })
-        case "streamdeck":
-            if (hasPicture)
-                return Object.assign(base, { fill: none, radius: 22 })
-            return Object.assign(base, { fill: none, gradient: true, radius: 22, borderColor: c, borderWidth: 2,
-                                         shadows: [pressed ? shadow(CV.alpha(c, 0.6), 0, 0, 20)
-                                                           : shadow(CV.alpha(c, 0.4), 0, 0, 16)] })
-        case "retro":
-            return Object.assign(base, { fill: "#C0C0C0", radius: 0, borderWidth: 3, bevel: true })
-        case "sketch":
-            return Object.assign(base, { fill: pressed ? CV.alpha("#1C1C1E", 0.3) : none, radius: 4,
-                                         borderColor: c, borderWidth: 2,
-                                         shadows: [shadow(CV.alpha(c, 0.4), 3, 4, 0),
-                                                   shadow(CV.alpha(c, 0.2), -2, -3, 0)] })
-        case "emoji":
-            return Object.assign(base, { fill: pressed ? CV.alpha("white", 0.1) : none, radius: 24 })
-        default:
-            return Object.assign(base, { borderColor: CV.alpha("white", 0.05), borderWidth: 1,
-                                         shadows: [shadow(CV.alpha("black", 0.3), 0, 4, 10)] })
-        }
-    }
 
     // Two shadow slots serve every theme; an unused slot is transparent.
     Repeater {
@@ -116,7 +65,8 @@ Item {
         anchors.fill: parent
         visible: box.look.gradient
         radius: box.look.radius
-        colors: [CV.alpha(box.tileColor, 0.15), "#09090B"]
+        colors: box.look.gradientColors
+        positions: box.look.gradientPositions
         borderColor: box.look.borderColor
         borderWidth: box.look.borderWidth
     }
@@ -130,8 +80,8 @@ Item {
         readonly property real w: width
         readonly property real h: height
         readonly property real b: box.look.borderWidth
-        readonly property color lit: box.pressed ? "#808080" : "white"
-        readonly property color shaded: box.pressed ? "white" : "#404040"
+        readonly property color lit: box.look.bevelLight
+        readonly property color shaded: box.look.bevelShade
 
         ShapePath {
             strokeWidth: -1
@@ -167,25 +117,18 @@ Item {
         DiagonalGradientBox {
             objectName: "sheen"
             anchors.fill: parent
-            visible: box.theme === "default"
-            radius: 44
-            colors: [CV.alpha("white", 0.08), "transparent"]
-        }
-        DiagonalGradientBox {
-            objectName: "hologramSheen"
-            anchors.fill: parent
-            visible: box.theme === "hologram"
-            radius: 30
-            colors: [CV.alpha("white", 0.2), "transparent", CV.alpha("white", 0.05)]
-            positions: [0, 0.5, 1]
+            visible: box.look.sheen
+            radius: box.look.radius
+            colors: box.look.sheenColors
+            positions: box.look.sheenPositions
         }
         PatternPainter {
             objectName: "pattern"
             anchors.fill: parent
-            visible: box.theme === "neo_brutalism"
+            visible: box.look.pattern
             clip: true
-            patternIndex: TileLook.patternIndex(box.position)
-            color: CV.alpha("black", 0.15)
+            patternIndex: box.look.patternIndex
+            color: box.look.patternColor
         }
     }
 }

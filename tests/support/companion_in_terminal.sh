@@ -2,7 +2,9 @@
 # "$binary --pair-in-terminal" under a pseudo-terminal with a fresh home folder, its keyboard being the
 # fifo "$keys" (held open for the whole run, so the terminal never reads the end of its input), and
 # waits for its server. Sets home, log, keys and port; the companion goes when the runner exits.
-# Needs: $binary, and $computer_name for the name the companion goes by.
+# Needs: $binary, and $computer_name for the name the companion goes by. Optional: $companion_platform,
+# the Qt platform to show its window on (offscreen unless set; xcb shows it on $DISPLAY), and a
+# function prepare_companion_home, called with $home made and before the companion starts.
 home="$(mktemp -d)"
 log="$home/terminal.log"
 keys="$home/keys"
@@ -18,8 +20,10 @@ stop_companion() {
   rm -rf "$home"
 }
 trap stop_companion EXIT
+if declare -F prepare_companion_home >/dev/null; then prepare_companion_home; fi
 
-HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM=offscreen COMPUTERNAME="$computer_name" \
+HOME="$home" XDG_CONFIG_HOME="$home/config" QT_QPA_PLATFORM="${companion_platform:-offscreen}" \
+  COMPUTERNAME="$computer_name" \
   script -qfec "exec $(printf '%q' "$binary") --pair-in-terminal" "$log" <"$keys" >/dev/null 2>&1 &
 terminal=$!
 exec 3>"$keys"

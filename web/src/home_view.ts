@@ -1,4 +1,5 @@
-import { el, glyph } from './dom';
+import { el } from './dom';
+import { TileView } from './tile_view';
 
 export interface Tile {
   id: string;
@@ -7,6 +8,7 @@ export interface Tile {
   color: string;
   position: number;
   requiresConfirmation: boolean;
+  picture?: string;
   raw: Record<string, unknown>;
 }
 
@@ -19,6 +21,13 @@ export interface Deck {
 }
 
 const text = (v: unknown, fallback = '') => (typeof v === 'string' ? v : fallback);
+
+function pictureOf(tile: Record<string, unknown>): string | undefined {
+  const config = tile.actionConfig;
+  if (typeof config !== 'object' || config === null) return undefined;
+  const picture = (config as Record<string, unknown>).customImageBase64;
+  return typeof picture === 'string' && picture !== '' ? picture : undefined;
+}
 
 export function readDecks(message: Record<string, unknown>): Deck[] {
   const decks = Array.isArray(message.decks) ? message.decks : [];
@@ -38,25 +47,23 @@ export function readDecks(message: Record<string, unknown>): Deck[] {
           color: text(t.color),
           position: typeof t.position === 'number' ? t.position : 0,
           requiresConfirmation: t.requiresConfirmation === true,
+          picture: pictureOf(t),
           raw: t,
         }))
         .sort((a, b) => a.position - b.position),
     }));
 }
 
-// Only a plain "#rrggbb" colour reaches a style.
-function safeColor(color: string): string | null {
-  return /^#[0-9a-fA-F]{6}([0-9a-fA-F]{2})?$/.test(color) ? color : null;
-}
-
-// Material Icons names its glyphs by ligature; anything else (an emoji) is shown as it is.
-function tileIcon(icon: string): HTMLElement {
-  if (/^[a-z0-9_]+$/.test(icon)) return glyph(icon);
-  return el('span', { class: 'tile-emoji', text: icon, attrs: { 'aria-hidden': 'true' } });
-}
-
 // The decks as pages side by side, swiped with the finger, with a dot per deck.
-export function homeView(decks: Deck[], startAt: number, onRun: (tile: Tile) => void, onPage: (i: number) => void): HTMLElement {
+// `views` receives each tile's view by tile id, for the run feedback.
+export function homeView(
+  decks: Deck[],
+  startAt: number,
+  onRun: (tile: Tile) => void,
+  onPage: (i: number) => void,
+  views: Map<string, TileView> = new Map(),
+): HTMLElement {
+  views.clear();
   const pages = el('div', { class: 'deck-pages' });
   const dots = el('div', { class: 'dots', attrs: { role: 'tablist' } });
   decks.forEach((deck, index) => {
@@ -64,15 +71,11 @@ export function homeView(decks: Deck[], startAt: number, onRun: (tile: Tile) => 
     // Through the style object: a style attribute would be inline style, which the page's policy forbids.
     grid.style.setProperty('--columns', String(deck.gridSize));
     for (const tile of deck.tiles) {
-      const button = el(
-        'button',
-        { class: 'tile', attrs: { 'data-tile-id': tile.id, type: 'button' }, on: { click: () => onRun(tile) } },
-        tileIcon(tile.icon),
-        el('span', { class: 'tile-label', text: tile.label }),
-      );
-      const color = safeColor(tile.color);
-      if (color) button.style.setProperty('--tile-color', color);
-      grid.append(button);
+      const view = new TileView(tile, deck.theme);
+      view.element.dataset.tileId = tile.id;
+      view.onActivate(() => onRun(tile));
+      views.set(tile.id, view);
+      grid.append(view.element);
     }
     if (deck.tiles.length === 0) grid.append(el('p', { class: 'hint', text: 'This deck has no tiles yet.' }));
     pages.append(

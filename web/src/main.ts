@@ -6,10 +6,15 @@ import { keyboardView } from './keyboard_view';
 import { Link, type LinkState } from './link';
 import { pairView } from './pair_view';
 import { Toasts } from './toasts';
+import { applyWindowPalette } from './palette';
+import type { TileView } from './tile_view';
 import { trackpadView } from './trackpad_view';
 import { Viewer } from './viewer_view';
 
 type Tab = 'decks' | 'trackpad' | 'keyboard' | 'screen';
+
+const NOTICE_LIFE_MS = 5000;
+const OUTCOME_SHOWN_MS = 1500;
 
 // The code travels in the fragment, which never reaches the server; it is dropped from the address
 // at once so that a reload or a shared link does not carry it.
@@ -35,6 +40,7 @@ class App {
   private tab: Tab = 'decks';
   private leaveTab: () => void = () => {};
   private runs = new Map<string, { tile: Tile; toast: HTMLElement }>();
+  private readonly tileViews = new Map<string, TileView>();
   private nextRun = 1;
   private shellShown = false;
 
@@ -110,7 +116,7 @@ class App {
       button.setAttribute('aria-current', String((button as HTMLElement).dataset.tab === tab));
     }
     if (tab === 'decks') {
-      this.main.replaceChildren(homeView(this.decks, this.deckIndex, (t) => void this.run(t), (i) => (this.deckIndex = i)));
+      this.main.replaceChildren(homeView(this.decks, this.deckIndex, (t) => void this.run(t), (i) => (this.deckIndex = i), this.tileViews));
     } else if (tab === 'trackpad') {
       const pad = trackpadView((m) => this.link.send(m));
       this.leaveTab = pad.leave;
@@ -131,6 +137,13 @@ class App {
       return;
     }
     this.runs.set(requestId, { tile, toast: this.toasts.show(`Running ${tile.label}…`, 'progress', 0) });
+    this.tileViews.get(tile.id)?.setState('running');
+  }
+
+  // The tile shows how its run ended for a moment, then its face again.
+  private showOutcome(tileId: string, state: 'success' | 'failed') {
+    this.tileViews.get(tileId)?.setState(state);
+    window.setTimeout(() => this.tileViews.get(tileId)?.setState('default'), OUTCOME_SHOWN_MS);
   }
 
   private onMessage(message: Record<string, unknown>) {
@@ -152,8 +165,17 @@ class App {
         this.runs.delete(String(message.requestId));
         run.toast.remove();
         const ok = message.status === 'success';
+        this.showOutcome(run.tile.id, ok ? 'success' : 'failed');
         const text = typeof message.message === 'string' && message.message !== '' ? message.message : ok ? 'Done' : 'Failed';
         this.toasts.show(text, ok ? 'success' : 'failure');
+        break;
+      }
+      case 'notice': {
+        // Something asked for could not be done (a trackpad shortcut without its tool); a sentence
+        // to read, so it stays longer than a result.
+        if (typeof message.message === 'string' && message.message !== '') {
+          this.toasts.show(message.message, 'failure', NOTICE_LIFE_MS);
+        }
         break;
       }
       default:
@@ -162,6 +184,7 @@ class App {
   }
 }
 
+applyWindowPalette();
 new App().start();
 
 // The shell works offline where the browser offers service workers (a secure context); on plain

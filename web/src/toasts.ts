@@ -1,6 +1,6 @@
 import { el, glyph } from './dom';
 
-// Short notes at the bottom of the screen: a run's progress and its result.
+// Short notes at the bottom of the screen: a run's progress and its result, and the computer's notices.
 export class Toasts {
   private readonly box = el('div', { class: 'toasts', attrs: { role: 'status', 'aria-live': 'polite' } });
 

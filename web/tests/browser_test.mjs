@@ -1,15 +1,18 @@
 // Drives the companion's web page in Chromium with a phone's viewport and touch, against the real
-// companion on loopback. The pairing code is read from what the companion printed in its terminal.
-// Usage: node browser_test.mjs <port> <terminal log> <terminal input> <chromium>
+// companion on loopback. The page is opened from the web QR code on the companion's window (read off
+// the X display by zbarimg); a second page pairs with the code the companion printed in its terminal.
+// Usage: node browser_test.mjs <port> <terminal log> <terminal input> <chromium> <launcher records>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { openSync, readFileSync, writeSync } from 'node:fs';
 import http from 'node:http';
 import puppeteer from 'puppeteer-core';
 
-const [port, logPath, inputPath, chromium] = [Number(process.argv[2]), process.argv[3], process.argv[4], process.argv[5]];
+const [port, logPath, inputPath, chromium, recordsPath] = [
+  Number(process.argv[2]), process.argv[3], process.argv[4], process.argv[5], process.argv[6]];
 const origin = `http://127.0.0.1:${port}`;
 const WAIT_MS = 15000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let failed = 0;
 let passed = 0;
@@ -24,26 +27,96 @@ async function check(name, body) {
   }
 }
 
+// Polls until `read` gives something other than undefined; fails with what `describe` says.
+async function until(read, describe, timeout = WAIT_MS, interval = 200) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await read();
+    if (value !== undefined) return value;
+    if (Date.now() > deadline) throw new Error(describe());
+    await sleep(interval);
+  }
+}
+
 // The companion's terminal: the code it shows, and Enter to ask for one.
 const terminal = {
   input: openSync(inputPath, 'w'),
   output: () => readFileSync(logPath, 'latin1').replace(/\x1b\[[0-9;]*m/g, ''),
-  async code() {
+  // The code on show, once it is not `used` (pressing Enter for a new one where needed).
+  async code(used) {
     const deadline = Date.now() + WAIT_MS;
     let pressed = 0;
     for (;;) {
       const text = this.output();
       const code = [...text.matchAll(/type the code (\d{3}) (\d{3})\./g)].pop();
       const offer = [...text.matchAll(/Press Enter (?:to show a code|for a new one)/g)].pop();
-      if (code && (!offer || code.index > offer.index)) return code[1] + code[2];
-      if (offer && pressed < 3) {
+      const shown = code && (!offer || code.index > offer.index) ? code[1] + code[2] : undefined;
+      if (shown && shown !== used) return shown;
+      if ((offer || shown) && pressed < 3) {
         writeSync(this.input, '\n');
         pressed++;
       }
       if (Date.now() > deadline) throw new Error(`no code after: ${JSON.stringify(text.slice(-300))}`);
-      await new Promise((resolve) => setTimeout(resolve, 200));
+      await sleep(pressed ? 1000 : 200);
     }
   },
+};
+
+// The companion's window on the X display, as a person in front of it sees it.
+const screen = {
+  shot: `${process.env.HOME}/screen.png`,
+  // The texts of the QR codes on the whole display.
+  codes() {
+    execFileSync('import', ['-window', 'root', this.shot], { stdio: 'ignore' });
+    try {
+      const out = execFileSync('zbarimg', ['--quiet', '--raw', this.shot], {
+        encoding: 'utf8',
+        stdio: ['ignore', 'pipe', 'ignore'],
+      });
+      return out.split('\n').filter(Boolean);
+    } catch (error) {
+      if (error.status === 4) return []; // no code found
+      throw error;
+    }
+  },
+  // The welcome screen shows the app's QR code; its switch "Phone has no app? Use its browser",
+  // the first control that Tab reaches, swaps it for the web address's. Answers both.
+  async webQr() {
+    const windows = await until(() => {
+      try {
+        return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^Corvanta$'], { encoding: 'utf8' })
+          .split('\n').filter(Boolean);
+      } catch {
+        return undefined;
+      }
+    }, () => 'no companion window on the display', WAIT_MS * 2);
+    let app;
+    let seen = [];
+    return until(() => {
+      seen = this.codes();
+      const web = seen.find((text) => text.startsWith('http'));
+      if (web && app) return { app, web };
+      if (!app) {
+        app = seen.find((text) => text.startsWith('corvanta://pair'));
+        if (app) {
+          // Keys go to the window with the input focus; there is no window manager to give it.
+          execFileSync('xdotool', ['windowfocus', '--sync', windows[windows.length - 1]], { timeout: WAIT_MS });
+          execFileSync('xdotool', ['key', '--delay', '300', 'Tab', 'space']);
+        }
+      }
+      return undefined;
+    }, () => `the screen shows ${app ? 'no web QR code after the switch' : 'no app QR code'}; read: ${JSON.stringify(seen)}`,
+    WAIT_MS * 3, 500);
+  },
+};
+
+// The lines the recording launcher wrote, one per start.
+const launches = () => {
+  try {
+    return readFileSync(recordsPath, 'utf8').split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
 };
 
 // One raw HTTP request; the status code of the answer.
@@ -74,22 +147,43 @@ const browser = await puppeteer.launch({
   userDataDir: `${process.env.HOME}/chromium-profile`,
   args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-gpu'],
 });
-const page = await browser.newPage();
-await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-await page.setUserAgent(
-  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36');
 const pageErrors = [];
-page.on('pageerror', (error) => pageErrors.push(String(error)));
-page.on('console', (message) => {
-  if (message.type() === 'error') pageErrors.push(message.text());
-});
+async function phonePage(context) {
+  const phone = await context.newPage();
+  await phone.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await phone.setUserAgent(
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36');
+  phone.on('pageerror', (error) => pageErrors.push(String(error)));
+  phone.on('console', (message) => {
+    if (message.type() === 'error') pageErrors.push(message.text());
+  });
+  return phone;
+}
+const page = await phonePage(browser);
+let usedCode;
 
 try {
-  await check('the page pairs from the web address with the code in its fragment', async () => {
-    const code = await terminal.code();
+  await check('the web QR code on the computer\'s screen opens the page, which pairs with the code in its fragment', async () => {
+    const { app, web } = await screen.webQr();
+    const shown = /^http:\/\/([^/:]+):(\d+)\/app\/#code=(\d{6})&fp=([A-Za-z0-9_-]+)$/.exec(web);
+    assert.ok(shown, `the web QR code holds ${JSON.stringify(web)}`);
+    const [, host, shownPort, code, fp] = shown;
+    assert.equal(Number(shownPort), port);
+    // The same code and pinned key as the app's QR code showed before the switch.
+    const appLink = new URL(app);
+    assert.equal(code, appLink.searchParams.get('code'));
+    assert.equal(fp, appLink.searchParams.get('fp'));
+    // Only loopback is up in the test's namespace, so the companion offers 127.0.0.1; any other
+    // address would be unreachable here, and only then is it swapped.
+    let address = web;
+    if (host !== '127.0.0.1') {
+      console.log(`# the QR code offers ${host}, unreachable in this namespace: opened on 127.0.0.1`);
+      address = web.replace(`//${host}:`, '//127.0.0.1:');
+    }
+    usedCode = code;
     const requests = [];
     page.on('request', (request) => requests.push(request.url()));
-    await page.goto(`${origin}/app/#code=${code}`, { waitUntil: 'load' });
+    await page.goto(address, { waitUntil: 'load' });
     await page.waitForSelector('.tile', { timeout: WAIT_MS });
     assert.equal(await page.evaluate(() => location.hash), '', 'the code stays in the address');
     for (const url of requests) {
@@ -107,15 +201,30 @@ try {
     const width = await page.$eval('.deck-page', (p) => p.getBoundingClientRect().width);
     assert.ok(Math.abs(width - 390) < 2, `a deck page is ${width} wide`);
     if (decks > 1) assert.equal(await page.$$eval('.dot', (d) => d.length), decks);
+    // CORVANTA_WEB_SHOTS=<folder> keeps a picture of the home for a look by eye.
+    if (process.env.CORVANTA_WEB_SHOTS) {
+      await page.evaluate(() => document.fonts.ready);
+      await page.screenshot({ path: `${process.env.CORVANTA_WEB_SHOTS}/home.png` });
+    }
   });
 
-  await check('a tapped tile runs on the computer and its result shows', async () => {
-    await page.tap('.tile');
-    const confirm = await page.$('dialog.confirm[open]');
-    if (confirm) await page.tap('dialog.confirm .primary');
-    const toast = await page.waitForSelector('.toast.success, .toast.failure', { timeout: WAIT_MS });
-    const text = await toast.evaluate((t) => t.textContent);
-    assert.ok(text && text.length > 0);
+  await check('a tapped tile opens its application on the computer, once per tap, and its result shows', async () => {
+    const tile = '.tile[data-tile-id="tile_recorder"]';
+    for (let tap = 1; tap <= 2; tap++) {
+      // The previous result's toast is gone first, so the one awaited below is this tap's.
+      await page.waitForFunction(() => !document.querySelector('.toast'), { timeout: WAIT_MS });
+      await page.tap(tile);
+      const confirm = await page.$('dialog.confirm[open]');
+      if (confirm) await page.tap('dialog.confirm .primary');
+      const toast = await page.waitForSelector('.toast.success, .toast.failure', { timeout: WAIT_MS });
+      const text = await toast.evaluate((t) => t.textContent);
+      assert.ok(await toast.evaluate((t) => t.classList.contains('success')), `the run failed: ${text}`);
+      assert.match(text, /Launched Recorder/);
+      // The tile itself shows the outcome for a moment, as the app's tiles do.
+      await page.waitForFunction((sel) => document.querySelector(`${sel} .tile-glyph`)?.textContent === 'check', { timeout: WAIT_MS }, tile);
+      await until(() => (launches().length >= tap ? true : undefined), () => `the launcher ran ${launches().length} times`);
+      assert.deepEqual(launches(), Array(tap).fill('--opened-by tile'), 'one start per tap, with its arguments');
+    }
   });
 
   await check('the computer lists the page as a browser device, named from its user agent', async () => {
@@ -141,6 +250,22 @@ try {
     assert.equal(await page.$('.pair'), null);
   });
 
+  await check('a second phone pairs by typing the code the computer shows', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const other = await phonePage(context);
+      await other.goto(`${origin}/app/`, { waitUntil: 'load' });
+      const input = await other.waitForSelector('.pair .code-input', { timeout: WAIT_MS });
+      const code = await terminal.code(usedCode);
+      await input.tap();
+      await other.keyboard.type(code);
+      await other.tap('.pair button.primary');
+      await other.waitForSelector('.tile', { timeout: WAIT_MS });
+    } finally {
+      await context.close();
+    }
+  });
+
   await check('a trackpad drag moves the X pointer', async () => {
     await page.tap('[data-tab="trackpad"]');
     const surface = await page.waitForSelector('.trackpad-surface');
@@ -160,6 +285,28 @@ try {
       after = pointer();
     }
     assert.ok(after.x > before.x && after.y > before.y, `pointer ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+  });
+
+  await check('a trackpad shortcut the computer cannot do shows the computer\'s notice, as text', async () => {
+    // Three fingers swiping up ask for the window overview, which this desktop does not have.
+    await page.waitForFunction(() => !document.querySelector('.toast'), { timeout: WAIT_MS });
+    const surface = await page.waitForSelector('.trackpad-surface');
+    const box = await surface.boundingBox();
+    const fingers = (dy) => [0, 1, 2].map((id) => ({ id, x: box.x + box.width / 4 * (id + 1), y: box.y + box.height * 0.7 + dy }));
+    const touch = await page.createCDPSession();
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(0) });
+    for (let i = 1; i <= 15; i++) {
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(-12 * i) });
+      await sleep(10);
+    }
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch.detach();
+    const toast = await page.waitForSelector('.toast.failure', { timeout: WAIT_MS });
+    const shown = await toast.evaluate((t) => ({
+      text: t.lastElementChild.textContent,
+      markup: t.lastElementChild.children.length,
+    }));
+    assert.deepEqual(shown, { text: 'Not available on Linux: Mission Control', markup: 0 });
   });
 
   await check('the viewer shows frames of the screen', async () => {

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include "ui/paint/tile_theme.h"
+
 using namespace Qt::StringLiterals;
 
 namespace corvanta {
@@ -50,7 +52,19 @@ QVariant TileLook::liveValue(const QString& actionType, const QVariantMap& liveD
     return value ? QVariant(*value) : QVariant();
 }
 
-QString emojiForIcon(const QString& name) {
+QVariantMap TileLook::sizes() const {
+    static const QVariantMap sizes = tileContentSizes();
+    return sizes;
+}
+
+QVariantMap TileLook::look(const QString& theme, const QColor& tileColor, int position, bool pressed,
+                           bool hasPicture) const {
+    return resolvedTileLook(tileTheme(theme), tileColor, position, pressed, hasPicture);
+}
+
+namespace {
+
+const QHash<QString, QString>& iconEmoji() {
     static const QHash<QString, QString> emoji{
         {u"apps"_s, u"\U0001F4F1"_s},       {u"public"_s, u"\U0001F30D"_s},
         {u"terminal"_s, u"\U0001F4BB"_s},   {u"play_arrow_rounded"_s, u"\u25B6\uFE0F"_s},
@@ -61,7 +75,19 @@ QString emojiForIcon(const QString& name) {
         {u"home"_s, u"\U0001F3E0"_s},       {u"star"_s, u"\u2B50"_s},
         {u"favorite"_s, u"\u2764\uFE0F"_s}, {u"rocket_launch"_s, u"\U0001F680"_s},
     };
-    return emoji.value(name, u"\u2728"_s);
+    return emoji;
+}
+
+}  // namespace
+
+QString emojiForIcon(const QString& name) {
+    return iconEmoji().value(name, u"\u2728"_s);
+}
+
+QStringList emojiIconNames() {
+    QStringList names = iconEmoji().keys();
+    names.sort();
+    return names;
 }
 
 QColor neoBrutalistColor(int index) {

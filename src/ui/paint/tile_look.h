@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -38,6 +39,8 @@ ToggleFace toggleFace(const QString& actionType, const QVariantMap& liveData);
 // The live value a tile shows, keyed by its action type's name; toggles carry flags, not values.
 std::optional<QString> liveValueFor(const QString& actionType, const QVariantMap& liveData);
 QString emojiForIcon(const QString& name);
+// The icon names with an emoji of their own; every other name gets the sparkles.
+QStringList emojiIconNames();
 // Palette and pattern indexes take the non-negative remainder, so any position is safe.
 QColor neoBrutalistColor(int index);
 int patternIndexFor(int position);
@@ -46,10 +49,13 @@ class TileLook : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(QVariantMap sizes READ sizes CONSTANT)
 
 public:
     explicit TileLook(QObject* parent = nullptr) : QObject(parent) {}
     static TileLook* create(QQmlEngine*, QJSEngine*) { return new TileLook; }
+
+    QVariantMap sizes() const;
 
     Q_INVOKABLE corvanta::ToggleFace toggle(const QString& actionType, const QVariantMap& liveData) const {
         return toggleFace(actionType, liveData);
@@ -59,6 +65,9 @@ public:
     Q_INVOKABLE QString emoji(const QString& name) const { return emojiForIcon(name); }
     Q_INVOKABLE QColor neoColor(int index) const { return neoBrutalistColor(index); }
     Q_INVOKABLE int patternIndex(int position) const { return patternIndexFor(position); }
+    // The deck theme's look for one tile (see resolvedTileLook); an unknown theme is "default".
+    Q_INVOKABLE QVariantMap look(const QString& theme, const QColor& tileColor, int position, bool pressed,
+                                 bool hasPicture) const;
 };
 
 }  // namespace corvanta

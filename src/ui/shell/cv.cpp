@@ -133,6 +133,18 @@ TileColors tileColors(const QString& name) {
     return {QColor::fromRgba(namedTileColors().value(name, kTeal)), white};
 }
 
+QStringList tileColorNames() {
+    QStringList names = namedTileColors().keys();
+    names.sort();
+    return names;
+}
+
+QStringList glyphNames() {
+    QStringList names = glyphTable().keys();
+    names.sort();
+    return names;
+}
+
 QString iconFor(const QString& name) {
     return glyphTable().value(name, u"bolt"_s);
 }

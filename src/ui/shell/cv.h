@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QJSEngine;
 class QQmlEngine;
@@ -76,6 +77,9 @@ TileColors tileColors(const QString& name);
 // The glyph (its name in the icon font, style suffix included) for one of the program's glyph names.
 QString iconFor(const QString& name);
 ConnVisual connVisual(const QString& state);
+// The names the two tables above know, for the web page's copy of them.
+QStringList tileColorNames();
+QStringList glyphNames();
 Theme theme();
 // The icon font carries only the regular style: "play_arrow_rounded" is drawn as "play_arrow".
 QString glyphLigature(const QString& glyph);

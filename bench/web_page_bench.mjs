@@ -1,0 +1,484 @@
+// The phone's web page measured against the native phone role on the same running companion (run by
+// web_page_bench.sh, which starts the companion in a network namespace of its own, under Xvfb, with a
+// wpctl stand-in that notes when the volume tile's action starts).
+//
+//  1. Tap → action: the "Vol +" tile tapped on the page (Chromium, phone viewport, touch) against the
+//     same tile run by the native phone role's link client, interleaved batches; from the page's own
+//     pointerup event (its timeStamp brought onto CLOCK_MONOTONIC) and from the native client's call, to
+//     the moment the companion starts the tile's action (the stand-in's first instruction).
+//  2. Page weight: every file a first visit loads (the page's own resource list), compressed with
+//     gzip's default level where that helps, with and without libsodium (the same bundle built with
+//     libsodium left out).
+//  3. Time to interactive after the first visit, on a 4× slowed CPU and a 1.6 Mbit/s network.
+//  4. Trackpad messages per second: one finger dragged on the page's trackpad against the native
+//     gesture reader fed the same steps, counting the frames each sender puts on its link.
+//
+// Usage: node web_page_bench.mjs <port> <terminal log> <terminal input> <chromium> <native peer>
+//                                <actions file> <served page folder> <tile table>
+// Environment: TAPS (per side, default 40), WARMUP (5), PAUSE_MS (200, after each tap's action),
+// DRAG_MS (2000), STEP_MS (4), DRAGS (5), RELOADS (7); ONLY=tap,weight,drag,tti measures those
+// alone. For diagnosis: DIAG_TRACE=<file> writes a Chromium trace of five taps on the page, and
+// DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }').
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, openSync, readFileSync, rmSync, writeSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import readline from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const webDir = join(here, '..', 'web');
+const puppeteer = createRequire(join(webDir, 'package.json'))('puppeteer-core');
+
+const [port, logPath, inputPath, chromium, nativePath, actionsPath, servedDir, tileTable] = [
+  Number(process.argv[2]), ...process.argv.slice(3, 10)];
+const origin = `http://127.0.0.1:${port}`;
+const number = (name, fallback) => Number(process.env[name] ?? fallback);
+const TAPS = number('TAPS', 40);
+const WARMUP = number('WARMUP', 5);
+const DRAG_MS = number('DRAG_MS', 2000);
+const STEP_MS = number('STEP_MS', 4);
+const DRAGS = number('DRAGS', 5);
+const RELOADS = number('RELOADS', 7);
+// A 60 Hz display's frame: touch moves reach a page (and a Qt Quick window, which compresses them)
+// once a frame.
+const FRAME_MS = 16;
+const BATCH = 10;
+const PAUSE_MS = number('PAUSE_MS', 200);
+const WAIT_MS = 15000;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const now = () => process.hrtime.bigint(); // CLOCK_MONOTONIC, as the stand-in and the native peer read it
+const median = (xs) => percentile(xs, 0.5);
+function percentile(xs, p) {
+  const sorted = [...xs].sort((a, b) => a - b);
+  if (!sorted.length) return NaN;
+  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(p * sorted.length) - 1))];
+}
+const f = (x, digits = 1) => (Number.isFinite(x) ? x.toFixed(digits) : '-');
+
+// The companion's terminal: the code it shows, and Enter to ask for one.
+const terminal = {
+  input: openSync(inputPath, 'w'),
+  output: () => readFileSync(logPath, 'latin1').replace(/\x1b\[[0-9;]*m/g, ''),
+  async code(notBefore = 0) {
+    const deadline = Date.now() + WAIT_MS;
+    let pressed = 0;
+    for (;;) {
+      const text = this.output();
+      const code = [...text.matchAll(/type the code (\d{3}) (\d{3})\./g)].filter((m) => m.index >= notBefore).pop();
+      const offer = [...text.matchAll(/Press Enter (?:to show a code|for a new one)/g)].pop();
+      if (code && (!offer || code.index > offer.index)) return code[1] + code[2];
+      if (offer && pressed < 3) {
+        writeSync(this.input, '\n');
+        pressed++;
+      }
+      if (Date.now() > deadline) throw new Error(`no code after: ${JSON.stringify(text.slice(-300))}`);
+      await sleep(200);
+    }
+  },
+};
+
+// The moments the companion started the tile's action, in order.
+const actions = () => {
+  try {
+    return readFileSync(actionsPath, 'utf8').split('\n').filter(Boolean).map((line) => BigInt(line));
+  } catch {
+    return [];
+  }
+};
+async function waitForActions(count) {
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const seen = actions();
+    if (seen.length >= count) return seen;
+    if (Date.now() > deadline) throw new Error(`the companion ran ${seen.length} actions, not ${count}`);
+    await sleep(2);
+  }
+}
+
+// The native phone role: its link client and gesture reader in a process of their own.
+class NativePeer {
+  constructor(path) {
+    this.process = spawn(path, [], { stdio: ['pipe', 'pipe', process.env.NATIVE_LOG ? 'inherit' : 'ignore'] });
+    this.waiting = [];
+    readline.createInterface({ input: this.process.stdout }).on('line', (line) => this.waiting.shift()?.(line));
+  }
+  ask(command) {
+    return new Promise((resolve, reject) => {
+      this.waiting.push((line) => (line.startsWith('error') ? reject(new Error(`native peer: ${line}`)) : resolve(line)));
+      this.process.stdin.write(`${command}\n`);
+    });
+  }
+}
+
+const work = mkdtempSync(join(tmpdir(), 'web-page-bench-'));
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: join(work, 'profile'),
+  args: ['--no-sandbox', '--no-first-run', '--no-default-browser-check', '--disable-gpu'],
+});
+const native = new NativePeer(nativePath);
+const results = {};
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  await page.setUserAgent(
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36');
+  const cdp = await page.createCDPSession();
+  // Diagnosis only: the page with a style sheet of one's own added, to see what a look costs the tap.
+  if (process.env.DIAG_CSS) {
+    await page.setBypassCSP(true);
+    await page.evaluateOnNewDocument((css) => document.addEventListener('DOMContentLoaded', () => {
+      const style = document.createElement('style');
+      style.textContent = css;
+      document.head.append(style);
+    }), process.env.DIAG_CSS);
+  }
+  // What the page does, seen from inside it: pointer ups and moves, frames put on the link, when the paired home
+  // became usable.
+  await page.evaluateOnNewDocument(() => {
+    const bench = { pointerUps: [], touchMoves: 0, pointerMoves: 0, sends: 0, tilesAt: null, interactiveAt: null };
+    window.__bench = bench;
+    // The finger lifting: the tap's pointerup, whose time the click that runs the tile shares.
+    addEventListener('pointerup', (e) => bench.pointerUps.push(e.timeStamp), { capture: true, passive: true });
+    addEventListener('pointermove', () => bench.pointerMoves++, { capture: true, passive: true });
+    addEventListener('click', () => (bench.clickHandledAt = performance.now()), { capture: true, passive: true });
+    addEventListener('touchmove', () => bench.touchMoves++, { capture: true, passive: true });
+    const send = WebSocket.prototype.send;
+    WebSocket.prototype.send = function (data) {
+      bench.sends++;
+      bench.lastSendAt = performance.now();
+      return send.call(this, data);
+    };
+    const look = () => {
+      const tile = document.querySelector('.tile');
+      if (tile && bench.tilesAt === null) bench.tilesAt = performance.now();
+      if (tile && bench.interactiveAt === null && document.body?.dataset.link === 'online') bench.interactiveAt = performance.now();
+    };
+    new MutationObserver(look).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-link'] });
+  });
+
+  // ---- First visit: pairing by code.
+  const webCode = await terminal.code();
+  const afterWebCode = terminal.output().length;
+  await page.goto(`${origin}/app/#code=${webCode}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.__bench.interactiveAt !== null, { timeout: WAIT_MS });
+  await page.waitForNetworkIdle({ idleTime: 750, timeout: WAIT_MS });
+  // Everything the page loaded, by its own account (the document and each resource it fetched).
+  const loaded = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]);
+  const responses = [];
+  for (const url of new Set(loaded.map((u) => u.split('#')[0]))) {
+    if (!url.startsWith(origin)) continue;
+    const response = await fetch(url);
+    responses.push({ url, status: response.status, encoding: response.headers.get('content-encoding'), body: Buffer.from(await response.arrayBuffer()) });
+  }
+
+  // ---- 2. Page weight.
+  const only = (part) => !process.env.ONLY || process.env.ONLY.split(',').includes(part);
+  if (only('weight')) try {
+    const full = join(work, 'full');
+    const bare = join(work, 'without-sodium');
+    execFileSync('node', [join(webDir, 'build.mjs'), '--outdir', full, '--tile-table', tileTable, '--metafile', join(work, 'meta.json')]);
+    execFileSync('node', [join(webDir, 'build.mjs'), '--outdir', bare, '--tile-table', tileTable, '--external', 'libsodium-wrappers-sumo']);
+    const meta = JSON.parse(readFileSync(join(work, 'meta.json'), 'utf8'));
+    const output = Object.values(meta.outputs).find((o) => o.entryPoint);
+    let sodiumRaw = 0;
+    for (const [input, { bytesInOutput }] of Object.entries(output.inputs)) if (/node_modules\/libsodium/.test(input)) sodiumRaw += bytesInOutput;
+    // As a server would send it: gzip where it makes the file smaller (not for a woff2 font).
+    const gz = (bytes) => Math.min(bytes.length, gzipSync(bytes).length);
+    const missing = responses.filter((r) => r.status !== 200).map((r) => `${new URL(r.url).pathname} (${r.status})`);
+    const rows = responses.filter((r) => r.status === 200).map((r) => ({ name: new URL(r.url).pathname, raw: r.body.length, gzip: gz(r.body), encoding: r.encoding }));
+    const appJs = rows.find((r) => r.name.endsWith('/app.js'));
+    const served = readFileSync(join(servedDir, 'app.js'));
+    const rebuilt = readFileSync(join(full, 'app.js'));
+    const bareJs = readFileSync(join(bare, 'app.js'));
+    const total = rows.reduce((sum, r) => sum + r.gzip, 0);
+    const totalRaw = rows.reduce((sum, r) => sum + r.raw, 0);
+    const withoutSodium = total - appJs.gzip + gz(bareJs);
+    results.weight = { rows, total, totalRaw, withoutSodium, sodiumRaw, appJsGzip: appJs.gzip, bareJsGzip: gz(bareJs), bareJsRaw: bareJs.length,
+      rebuiltMatches: served.equals(rebuilt), missing };
+  } catch (error) {
+    results.weight = { error: String(error.stderr || error).split('\n').slice(0, 3).join(' ') };
+  }
+
+  // ---- Pair the native phone role with a fresh code.
+  const nativeCode = await terminal.code(afterWebCode);
+  await native.ask(`pair ${port} ${nativeCode}`);
+
+  // ---- 1. Tap → action.
+  const tile = await page.$$eval('.tile', (tiles) => tiles.map((t) => ({ id: t.dataset.tileId, label: `${t.getAttribute('aria-label') ?? ''} ${t.textContent}` })));
+  // Its label, or its glyph's name where the label is drawn.
+  const volume = tile.find((t) => /Vol \+|volume_up/.test(t.label));
+  if (!volume) throw new Error(`no "Vol +" tile among ${JSON.stringify(tile)}`);
+  const selector = `.tile[data-tile-id="${volume.id}"]`;
+  // The page's performance.now() on CLOCK_MONOTONIC: the narrowest of several bracketed readings.
+  async function pageClock() {
+    let best = null;
+    for (let i = 0; i < 15; i++) {
+      const before = now();
+      const inPage = await page.evaluate(() => performance.now());
+      const after = now();
+      const span = Number(after - before);
+      if (!best || span < best.span) best = { span, offset: (Number(before) + Number(after)) / 2 - inPage * 1e6 };
+    }
+    return best;
+  }
+  async function webTaps(n) {
+    const clock = await pageClock();
+    const samples = [];
+    const harness = [];
+    const sentAt = [];
+    const handledAt = [];
+    const upsBefore = await page.evaluate(() => window.__bench.pointerUps.length);
+    for (let i = 0; i < n; i++) {
+      // The tile itself must be under the finger (a toast could cover it).
+      let at = null;
+      for (const deadline = Date.now() + 3000; Date.now() < deadline; await sleep(50)) {
+        at = await page.$eval(selector, (t) => {
+          const box = t.getBoundingClientRect();
+          const x = box.left + box.width / 2;
+          const y = box.top + box.height / 2;
+          return document.elementFromPoint(x, y)?.closest('.tile') === t ? { x, y } : null;
+        });
+        if (at) break;
+      }
+      if (!at) throw new Error('the tile is covered');
+      const before = actions().length;
+      const pressed = now();
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const acted = (await waitForActions(before + 1))[before];
+      const inPage = await page.evaluate(() => ({ sent: window.__bench.lastSendAt, handled: window.__bench.clickHandledAt }));
+      sentAt.push(inPage.sent);
+      handledAt.push(inPage.handled);
+      harness.push(Number(acted - pressed) / 1e6);
+      samples.push(acted);
+      await sleep(PAUSE_MS);
+    }
+    const after = await pageClock();
+    const pointerUps = (await page.evaluate(() => window.__bench.pointerUps)).slice(upsBefore);
+    if (pointerUps.length !== n) throw new Error(`${pointerUps.length} pointer ups for ${n} taps`);
+    const offset = (clock.offset + after.offset) / 2;
+    return {
+      fromPage: samples.map((acted, i) => (Number(acted) - (offset + pointerUps[i] * 1e6)) / 1e6),
+      fromHarness: harness,
+      inPage: sentAt.map((sent, i) => sent - pointerUps[i]),
+      fromHandler: samples.map((acted, i) => (Number(acted) - (offset + handledAt[i] * 1e6)) / 1e6),
+      inputDelay: handledAt.map((handled, i) => handled - pointerUps[i]),
+      afterSend: samples.map((acted, i) => (Number(acted) - (offset + sentAt[i] * 1e6)) / 1e6),
+      clockError: Math.max(clock.span, after.span) / 2e6,
+      clockDrift: Math.abs(after.offset - clock.offset) / 1e6,
+    };
+  }
+  async function nativeTaps(n) {
+    const before = actions().length;
+    const line = await native.ask(`runs ${volume.id} ${n} ${PAUSE_MS}`);
+    const asked = line.split(' ').slice(1).map((t) => BigInt(t));
+    const acted = (await waitForActions(before + n)).slice(before, before + n);
+    return acted.map((a, i) => Number(a - asked[i]) / 1e6);
+  }
+  const tap = { web: [], webHarness: [], inPage: [], afterSend: [], fromHandler: [], inputDelay: [], bareInputDelay: [], native: [], clockError: 0, clockDrift: 0 };
+  if (only('tap')) {
+    await webTaps(WARMUP);
+    await nativeTaps(WARMUP);
+  }
+  // Diagnosis only: a trace of a few taps on the page, for Chromium's trace viewer.
+  if (process.env.DIAG_TRACE) {
+    await page.tracing.start({ path: process.env.DIAG_TRACE, categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'input', 'benchmark', 'toplevel', 'blink', 'cc'] });
+    await webTaps(5);
+    await page.tracing.stop();
+  }
+  for (let round = 0; only('tap') && tap.web.length < TAPS; round++) {
+    const n = Math.min(BATCH, TAPS - tap.web.length);
+    const order = round % 2 ? ['native', 'web'] : ['web', 'native'];
+    for (const side of order) {
+      if (side === 'web') {
+        const got = await webTaps(n);
+        tap.web.push(...got.fromPage);
+        tap.webHarness.push(...got.fromHarness);
+        tap.inPage.push(...got.inPage);
+        tap.fromHandler.push(...got.fromHandler);
+        tap.inputDelay.push(...got.inputDelay);
+        tap.afterSend.push(...got.afterSend);
+        tap.clockError = Math.max(tap.clockError, got.clockError);
+        tap.clockDrift = Math.max(tap.clockDrift, got.clockDrift);
+      } else {
+        tap.native.push(...(await nativeTaps(n)));
+      }
+    }
+  }
+  if (only('tap')) {
+    // The browser's own share, the bare limit of any page: the same taps on an empty page with one
+    // button where the tile is, from the pointerup's time to its click handler running.
+    const bare = await browser.newPage();
+    await bare.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await bare.goto('data:text/html,<meta name="viewport" content="width=device-width"><button style="width:180px;height:180px">x</button>'
+      + '<script>window.delays=[];let up=0;addEventListener("pointerup",(e)=>{up=e.timeStamp},true);'
+      + 'document.querySelector("button").onclick=()=>delays.push(performance.now()-up)</script>');
+    const bareCdp = await bare.createCDPSession();
+    for (let i = 0; i < WARMUP + TAPS; i++) {
+      await bareCdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 90, y: 90 }] });
+      await bareCdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await sleep(PAUSE_MS);
+    }
+    tap.bareInputDelay = (await bare.evaluate(() => window.delays)).slice(WARMUP);
+    await bare.close();
+    await page.bringToFront();
+    results.tap = tap;
+  }
+
+  // ---- 4. Trackpad messages per second.
+  await page.tap('[data-tab="trackpad"]');
+  const surface = await page.waitForSelector('.trackpad-surface');
+  const box = await surface.boundingBox();
+  async function webDrag() {
+    const start = { x: box.x + box.width / 2 - 70, y: box.y + box.height / 2 - 70 };
+    const before = await page.evaluate(() => ({ sends: window.__bench.sends, moves: Math.max(window.__bench.touchMoves, window.__bench.pointerMoves) }));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [start] });
+    const begun = performance.now();
+    const pending = [];
+    let travel = 0;
+    let direction = 1;
+    let steps = 0;
+    while (performance.now() - begun < DRAG_MS) {
+      const due = begun + (steps + 1) * STEP_MS;
+      const wait = due - performance.now();
+      if (wait > 0) await sleep(wait);
+      if (travel >= 140) direction = -1;
+      if (travel <= 0) direction = 1;
+      travel += direction;
+      steps++;
+      pending.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: start.x + travel, y: start.y + travel }] }));
+    }
+    await Promise.all(pending);
+    const elapsed = performance.now() - begun;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(50);
+    const after = await page.evaluate(() => ({ sends: window.__bench.sends, moves: Math.max(window.__bench.touchMoves, window.__bench.pointerMoves) }));
+    return { perSecond: (after.sends - before.sends) / (elapsed / 1000), stepsPerSecond: (after.moves - before.moves) / (elapsed / 1000),
+      sentSteps: steps / (elapsed / 1000) };
+  }
+  async function nativeDrag(stepMs = STEP_MS) {
+    const [, messages, steps, elapsed] = (await native.ask(`drag ${DRAG_MS} ${stepMs}`)).split(' ').map(Number);
+    return { perSecond: messages / (elapsed / 1e9), stepsPerSecond: steps / (elapsed / 1e9) };
+  }
+  const drag = { web: [], native: [], nativeFramed: [] };
+  for (let round = 0; only('drag') && round < DRAGS; round++) {
+    const order = round % 2 ? ['nativeFramed', 'native', 'web'] : ['web', 'native', 'nativeFramed'];
+    for (const side of order) {
+      drag[side].push(side === 'web' ? await webDrag() : await nativeDrag(side === 'native' ? STEP_MS : FRAME_MS));
+      await sleep(300); // past the double-tap wait
+    }
+  }
+  if (only('drag')) results.drag = drag;
+  await page.tap('[data-tab="decks"]');
+
+  // ---- 3. Time to interactive after the first visit: reloads on a slowed CPU and network.
+  const profiles = [
+    { name: '1.6 Mbit/s down, 750 kbit/s up, 150 ms latency', download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 },
+    { name: "Chromium's \"Slow 4G\" (1.44 Mbit/s, 675 kbit/s, 562.5 ms)", ...puppeteer.PredefinedNetworkConditions['Slow 4G'] },
+  ];
+  results.tti = [];
+  for (const profile of only('tti') ? profiles : []) {
+    for (const worker of [false, true]) {
+      await page.setBypassServiceWorker(!worker);
+      await page.emulateCPUThrottling(4);
+      await page.emulateNetworkConditions({ download: profile.download, upload: profile.upload, latency: profile.latency });
+      const row = { profile: profile.name, worker, interactive: [], tiles: [], load: [], bare: [] };
+      for (let i = 0; i < RELOADS; i++) {
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForFunction(() => window.__bench.interactiveAt !== null, { timeout: 60000, polling: 100 });
+        const seen = await page.evaluate(() => ({ ...window.__bench, load: performance.getEntriesByType('navigation')[0]?.loadEventEnd }));
+        if (await page.$('.pair')) throw new Error('the reload asked for a code');
+        row.interactive.push(seen.interactiveAt);
+        row.tiles.push(seen.tilesAt);
+        row.load.push(seen.load);
+      }
+      // The bare limit on this profile: one small file of the same server, fetched by the same page.
+      for (let i = 0; i < RELOADS; i++) {
+        const ms = await page.evaluate(async (url) => {
+          const start = performance.now();
+          await (await fetch(url, { cache: 'no-cache' })).arrayBuffer();
+          return performance.now() - start;
+        }, `${origin}/app/icon.svg`);
+        row.bare.push(ms);
+      }
+      results.tti.push(row);
+      await page.emulateCPUThrottling(1);
+      await page.emulateNetworkConditions(null);
+    }
+  }
+} finally {
+  native.process.stdin.write('quit\n');
+  await browser.close();
+  rmSync(work, { recursive: true, force: true });
+}
+
+// ---- The report.
+const out = (line = '') => console.log(line);
+const kb = (bytes) => `${f(bytes / 1000, 1)} kB`;
+if (!results.weight) {
+  // not measured this time
+} else if (results.weight.error) {
+  out(`Page weight: the page could not be rebuilt without libsodium: ${results.weight.error}`);
+  out();
+} else {
+  const w = results.weight;
+  out('Page weight: every file a first visit loads, gzip (default level 6) where it makes a file smaller; 1 kB = 1000 bytes');
+  for (const r of w.rows) out(`  ${r.name.padEnd(40)} ${kb(r.raw).padStart(10)} raw ${kb(r.gzip).padStart(10)} gzip${r.encoding ? ` (sent as ${r.encoding})` : ' (sent uncompressed)'}`);
+  out(`  everything                               ${kb(w.totalRaw).padStart(10)} raw ${kb(w.total).padStart(10)} gzip`);
+  out(`  without libsodium (app.js built with it left out: ${kb(w.bareJsRaw)} raw, ${kb(w.bareJsGzip)} gzip;`);
+  out(`    libsodium is ${kb(w.sodiumRaw)} of the bundle by esbuild's account)`);
+  out(`                                           ${kb(w.withoutSodium).padStart(25)} gzip   ratio to the 300 kB goal ${f(w.withoutSodium / 300000, 3)}`);
+  out(`  with libsodium                           ${kb(w.total).padStart(25)} gzip   ratio to the 300 kB goal ${f(w.total / 300000, 3)}`);
+  if (w.missing.length) out(`  (asked for but not served here: ${w.missing.join(', ')})`);
+  if (!w.rebuiltMatches) out('  (note: the served app.js differs from a fresh build of the same sources: rebuild corvanta_web)');
+  out();
+}
+if (results.tap) {
+  const t = results.tap;
+  out(`Tap -> action ("Vol +" tile; the action's start is the wpctl stand-in's first instruction), ${t.web.length} taps a side after ${WARMUP} warm-up, interleaved batches of ${BATCH}, ${PAUSE_MS} ms apart`);
+  out('                                              p50 ms     p95 ms   p50/native  p95/native  p50/(1.2 native)  p95/(1.2 native)');
+  const nativeP50 = percentile(t.native, 0.5);
+  const nativeP95 = percentile(t.native, 0.95);
+  const row = (name, xs) => {
+    const p50 = percentile(xs, 0.5);
+    const p95 = percentile(xs, 0.95);
+    out(`  ${name.padEnd(42)} ${f(p50, 2).padStart(8)} ${f(p95, 2).padStart(10)} ${f(p50 / nativeP50, 2).padStart(11)}x ${f(p95 / nativeP95, 2).padStart(10)}x ${f(p50 / (1.2 * nativeP50), 2).padStart(16)}x ${f(p95 / (1.2 * nativeP95), 2).padStart(16)}x`);
+  };
+  row('native phone role (PhoneClient.runTile)', t.native);
+  row('web page (from its pointerup event)', t.web);
+  row('web page (from the harness sending the touch)', t.webHarness);
+  row('web page (from its click handler running)', t.fromHandler);
+  out(`  the web page's share: pointerup -> WebSocket.send in the page p50 ${f(percentile(t.inPage, 0.5), 2)} ms p95 ${f(percentile(t.inPage, 0.95), 2)} ms;`);
+  out(`    of which pointerup -> click handler p50 ${f(percentile(t.inputDelay, 0.5), 2)} ms p95 ${f(percentile(t.inputDelay, 0.95), 2)} ms,`);
+  out(`    against the browser's bare limit (the same taps on an empty page) p50 ${f(percentile(t.bareInputDelay, 0.5), 2)} ms p95 ${f(percentile(t.bareInputDelay, 0.95), 2)} ms;`);
+  out(`    WebSocket.send -> action p50 ${f(percentile(t.afterSend, 0.5), 2)} ms p95 ${f(percentile(t.afterSend, 0.95), 2)} ms`);
+  out(`  (page clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
+  out();
+}
+if (results.drag) {
+  const d = results.drag;
+  const nativeRate = median(d.native.map((r) => r.perSecond));
+  out(`Trackpad: one finger moving a pixel per ${STEP_MS} ms step for ${DRAG_MS / 1000} s, frames the sender puts on its link (median of ${DRAGS} rounds)`);
+  out(`  native gesture reader -> PhoneClient   ${f(nativeRate)} messages/s, ${f(median(d.native.map((r) => r.stepsPerSecond)))} finger steps/s`);
+  const framedRate = median(d.nativeFramed.map((r) => r.perSecond));
+  out(`  the same, finger steps every ${FRAME_MS} ms      ${f(framedRate)} messages/s, ${f(median(d.nativeFramed.map((r) => r.stepsPerSecond)))} finger steps/s`);
+  const webRate = median(d.web.map((r) => r.perSecond));
+  out(`  web page -> WebSocket                  ${f(webRate)} messages/s, ${f(median(d.web.map((r) => r.stepsPerSecond)))} pointer moves/s reached the page (${f(median(d.web.map((r) => r.sentSteps)))} steps/s sent by the harness)`);
+  out(`  web/native ${f(webRate / nativeRate, 3)} (goal >= 0.9), web/(0.9 native) ${f(webRate / (0.9 * nativeRate), 3)}`);
+  out(`  web/native with the native finger at the frame rate ${f(webRate / framedRate, 3)}, web/(0.9 native) ${f(webRate / (0.9 * framedRate), 3)}`);
+  out();
+}
+if (results.tti.length) out('Time to interactive after the first visit (a reload; the paired home\'s tiles shown with the link online), 4x slowed CPU');
+for (const row of results.tti) {
+  const tti = median(row.interactive);
+  out(`  ${row.profile}, ${row.worker ? 'service worker in use (a secure context)' : 'no service worker (plain http on a LAN address)'}`);
+  out(`    interactive ${f(tti, 0)} ms (median of ${row.interactive.length}; ${row.interactive.map((x) => f(x, 0)).join(' ')}), tiles shown ${f(median(row.tiles), 0)} ms, load event ${f(median(row.load), 0)} ms`);
+  out(`    ratio to the 2 s goal ${f(tti / 2000, 3)}; bare limit (one small file fetched on this profile) ${f(median(row.bare), 0)} ms, ratio ${f(tti / median(row.bare), 1)}x`);
+}
+process.exit(0);

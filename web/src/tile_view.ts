@@ -1,0 +1,286 @@
+// One deck tile drawn as the app draws it, from the generated theme table: shadows, box, the
+// theme's layers inside the border, and the centre (run feedback, picture, glyph, emoji, or the
+// glowing glyph with its label). Sizes follow the tile's side through container units.
+import type { Rgba, ThemeGradient, TileBox } from 'tile-themes';
+import { el } from './dom';
+import { boxFor, css, emoji, inks, ligature, resolveColor, table, themeFor, tileColor } from './tile_look';
+
+export type TileState = 'default' | 'running' | 'success' | 'failed';
+
+export interface TileLookInput {
+  label: string;
+  icon: string;
+  color: string;
+  position: number;
+  requiresConfirmation: boolean;
+  picture?: string; // base64 image data
+}
+
+const SVG = 'http://www.w3.org/2000/svg';
+// A finger that moved further than this between touching and lifting did not tap.
+const TAP_SLOP_PX = 12;
+// The click that follows a tap the tile has already run.
+const CLICK_AFTER_TAP_MS = 1000;
+// The app's soft shadow is its shape blurred with a deviation about equal to the shadow's blur
+// (measured against the app's own tiles).
+const GLOW_SIGMA = 1;
+const side = (fraction: number) => `calc(${fraction} * 100cqw)`;
+
+function gradientCss(gradient: ThemeGradient, tile: Rgba, position: number): string {
+  const stops = gradient.colors.map((c, i) => `${css(resolveColor(c, tile, position))} ${(gradient.positions[i] ?? 0) * 100}%`);
+  return `linear-gradient(to bottom right, ${stops.join(', ')})`;
+}
+
+// The pattern repeated over the inner area; each shape is also drawn one period over on every side,
+// so what reaches past one repeat shows in the next.
+function patternLayer(index: number, color: Rgba): SVGSVGElement {
+  const pattern = table.patterns[((index % 6) + 6) % 6];
+  const svg = document.createElementNS(SVG, 'svg');
+  svg.setAttribute('class', 'tile-pattern');
+  svg.setAttribute('aria-hidden', 'true');
+  const defs = document.createElementNS(SVG, 'defs');
+  const tile = document.createElementNS(SVG, 'pattern');
+  const id = `pattern-${index}-${Math.random().toString(36).slice(2)}`;
+  tile.setAttribute('id', id);
+  tile.setAttribute('patternUnits', 'userSpaceOnUse');
+  // Diagonals are laid out from the area's bottom edge, the other patterns from its top.
+  if (pattern.fromBottom) tile.setAttribute('y', '100%');
+  tile.setAttribute('width', String(pattern.period));
+  tile.setAttribute('height', String(pattern.period));
+  const paint = css(color);
+  // A shifted copy can land on another shape; drawn twice, its colour would be twice as strong.
+  const drawn = new Set<string>();
+  const once = (...numbers: number[]) => !drawn.has(numbers.join()) && !!drawn.add(numbers.join());
+  for (const dx of [-pattern.period, 0, pattern.period]) {
+    for (const dy of [-pattern.period, 0, pattern.period]) {
+      for (const [x1, y1, x2, y2] of pattern.lines) {
+        if (!once(x1 + dx, y1 + dy, x2 + dx, y2 + dy)) continue;
+        const line = document.createElementNS(SVG, 'line');
+        line.setAttribute('x1', String(x1 + dx));
+        line.setAttribute('y1', String(y1 + dy));
+        line.setAttribute('x2', String(x2 + dx));
+        line.setAttribute('y2', String(y2 + dy));
+        line.setAttribute('stroke', paint);
+        line.setAttribute('stroke-width', String(table.patternLine));
+        tile.append(line);
+      }
+      for (const [cx, cy] of pattern.dots) {
+        if (!once(cx + dx, cy + dy)) continue;
+        const dot = document.createElementNS(SVG, 'circle');
+        dot.setAttribute('cx', String(cx + dx));
+        dot.setAttribute('cy', String(cy + dy));
+        dot.setAttribute('r', String(table.patternDot));
+        dot.setAttribute('fill', paint);
+        tile.append(dot);
+      }
+    }
+  }
+  defs.append(tile);
+  const area = document.createElementNS(SVG, 'rect');
+  area.setAttribute('width', '100%');
+  area.setAttribute('height', '100%');
+  area.setAttribute('fill', `url(#${id})`);
+  svg.append(defs, area);
+  return svg;
+}
+
+function pictureUrl(base64: string): string | null {
+  try {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    return URL.createObjectURL(new Blob([bytes]));
+  } catch {
+    return null;
+  }
+}
+
+function glyphSpan(name: string, fraction: number, color: Rgba, extraClass = ''): HTMLSpanElement {
+  const span = el('span', { class: `glyph tile-glyph ${extraClass}`.trim(), text: name, attrs: { 'aria-hidden': 'true' } });
+  span.style.fontSize = side(fraction);
+  span.style.color = css(color);
+  return span;
+}
+
+export class TileView {
+  readonly element: HTMLButtonElement;
+  private readonly shadows: HTMLSpanElement[] = [];
+  private readonly box = el('span', { class: 'tile-box' });
+  private readonly inner = el('span', { class: 'tile-inner' });
+  private readonly content = el('span', { class: 'tile-content' });
+  private readonly tile: Rgba;
+  private readonly picture: string | null;
+  private pressed = false;
+  private state: TileState = 'default';
+  private down: { id: number; x: number; y: number } | null = null;
+  private lastPointerTap = -Infinity;
+  private activate: () => void = () => {};
+
+  constructor(
+    private readonly look: TileLookInput,
+    private readonly themeName: string,
+  ) {
+    this.tile = tileColor(look.color);
+    this.picture = look.picture ? pictureUrl(look.picture) : null;
+    const theme = themeFor(themeName);
+    this.element = el('button', { class: 'tile', attrs: { type: 'button', 'aria-label': look.label || 'Tile' } });
+    this.element.style.setProperty('--pressed-scale', String(table.sizes.pressedScale));
+    for (let i = 0; i < 2; i++) {
+      const shadow = el('span', { class: 'tile-shadow' });
+      this.shadows.push(shadow);
+      this.element.append(shadow);
+    }
+    if (theme.sheen) {
+      const sheen = el('span', { class: 'tile-sheen' });
+      sheen.style.backgroundImage = gradientCss(theme.sheen, this.tile, look.position);
+      this.inner.append(sheen);
+    }
+    if (theme.pattern) this.inner.append(patternLayer(look.position, resolveColor(theme.pattern, this.tile, look.position)));
+    this.inner.append(this.content);
+    if (look.requiresConfirmation) this.inner.append(this.lockBadge());
+    this.element.append(this.box, this.inner);
+
+    this.element.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || e.button !== 0) return;
+      this.down = { id: e.pointerId, x: e.clientX, y: e.clientY };
+      this.setPressed(true);
+    });
+    this.element.addEventListener('pointerup', (e) => {
+      const down = this.down;
+      this.down = null;
+      this.setPressed(false);
+      if (!down || down.id !== e.pointerId || Math.hypot(e.clientX - down.x, e.clientY - down.y) > TAP_SLOP_PX) return;
+      this.lastPointerTap = e.timeStamp;
+      this.activate();
+    });
+    for (const end of ['pointercancel', 'pointerleave']) {
+      this.element.addEventListener(end, () => {
+        this.down = null;
+        this.setPressed(false);
+      });
+    }
+    // A click that no pointer began (the keyboard, an assistive tool) runs the tile too.
+    this.element.addEventListener('click', (e) => {
+      if (e.timeStamp - this.lastPointerTap < CLICK_AFTER_TAP_MS) return;
+      this.activate();
+    });
+    this.paint();
+  }
+
+  // The tile runs when the finger lifts, not at the click the browser makes of the tap a frame or
+  // more later; a swipe between decks cancels the pointer, so it runs nothing.
+  onActivate(handler: () => void) {
+    this.activate = handler;
+  }
+
+  private setPressed(down: boolean) {
+    if (this.pressed === down) return;
+    this.pressed = down;
+    this.element.classList.toggle('pressed', down);
+    this.paint();
+  }
+
+  setState(state: TileState) {
+    if (state === this.state) return;
+    this.state = state;
+    this.paint();
+  }
+
+  private lockBadge(): HTMLElement {
+    const badge = el('span', { class: 'tile-lock' });
+    const { lockSize, lockGlyph, lockInset } = table.sizes;
+    badge.style.width = badge.style.height = `${lockSize}px`;
+    badge.style.top = badge.style.right = `${lockInset}px`;
+    badge.append(glyphSpan('lock', 0, [255, 255, 255, 0.7]));
+    (badge.firstElementChild as HTMLElement).style.fontSize = `${lockGlyph}px`;
+    return badge;
+  }
+
+  private paint() {
+    const theme = themeFor(this.themeName);
+    const hasPicture = this.picture !== null;
+    const box: TileBox = boxFor(theme, this.pressed, hasPicture);
+    const { position } = this.look;
+    const color = (c: Parameters<typeof resolveColor>[0]) => css(resolveColor(c, this.tile, position));
+    const radius = (r: number) => `min(${r}px, 50%)`;
+
+    const opaque = !box.gradient && resolveColor(box.fill, this.tile, position)[3] === 1;
+    this.shadows.forEach((shadow, i) => {
+      const spec = box.shadows[i];
+      shadow.hidden = !spec;
+      if (!spec) return;
+      shadow.style.left = shadow.style.top = '0';
+      shadow.style.transform = `translate(${spec.dx - spec.spread}px, ${spec.dy - spec.spread}px)`;
+      shadow.style.width = shadow.style.height = `calc(100% + ${2 * spec.spread}px)`;
+      shadow.style.borderRadius = radius(Math.max(0, box.radius + spec.spread));
+      // A soft glow is the shape blurred. Under an opaque box only its outside shows, which a box
+      // shadow draws far more cheaply than a blur filter (a CSS shadow's blur is twice its deviation).
+      const outsideOnly = spec.blur > 0 && opaque;
+      shadow.style.backgroundColor = outsideOnly ? 'transparent' : color(spec.color);
+      shadow.style.boxShadow = outsideOnly ? `0 0 ${2 * spec.blur * GLOW_SIGMA}px ${color(spec.color)}` : 'none';
+      shadow.style.filter = spec.blur > 0 && !outsideOnly ? `blur(${spec.blur * GLOW_SIGMA}px)` : 'none';
+    });
+
+    const s = this.box.style;
+    s.borderRadius = radius(box.radius);
+    s.borderWidth = `${box.borderWidth}px`;
+    if (box.bevel) {
+      s.borderColor = `${color(box.bevel.light)} ${color(box.bevel.shade)} ${color(box.bevel.shade)} ${color(box.bevel.light)}`;
+    } else {
+      s.borderColor = color(box.border);
+    }
+    if (box.gradient) {
+      s.backgroundColor = 'transparent';
+      s.backgroundImage = gradientCss(box.gradient, this.tile, position);
+      s.backgroundClip = s.backgroundOrigin = 'border-box';
+    } else {
+      s.backgroundImage = 'none';
+      s.backgroundColor = color(box.fill);
+      s.backgroundClip = 'padding-box';
+    }
+    this.inner.style.inset = `${box.borderWidth}px`;
+    for (const layer of Array.from(this.inner.querySelectorAll<HTMLElement>('.tile-sheen'))) layer.style.borderRadius = radius(box.radius);
+
+    const ink = inks(theme, box, this.tile, position);
+    this.content.replaceChildren(...this.centre(theme.content, ink));
+    this.content.classList.toggle('column', theme.content === 'glow' && this.state === 'default' && !hasPicture);
+  }
+
+  private centre(kind: string, ink: { ink: Rgba; glyph: Rgba }): Node[] {
+    const { sizes } = table;
+    if (this.state === 'running') {
+      const spinner = el('span', { class: 'tile-spinner', attrs: { role: 'progressbar' } });
+      spinner.style.width = spinner.style.height = side(sizes.spinner);
+      spinner.style.borderTopColor = spinner.style.borderRightColor = spinner.style.borderBottomColor = css(this.tile);
+      return [spinner];
+    }
+    if (this.state === 'success' || this.state === 'failed') {
+      return [glyphSpan(this.state === 'success' ? 'check' : 'close', sizes.feedback, ink.ink)];
+    }
+    if (this.picture) {
+      const streamdeck = kind === 'glow';
+      const img = el('img', { class: 'tile-picture', attrs: { src: this.picture, alt: '' } });
+      img.style.width = img.style.height = streamdeck ? '100cqw' : side(sizes.picture);
+      img.style.borderRadius = streamdeck ? '22px' : side(0.2 * sizes.picture);
+      return [img];
+    }
+    if (kind === 'emoji') {
+      const face = el('span', { class: 'tile-emoji', text: emoji(this.look.icon), attrs: { 'aria-hidden': 'true' } });
+      face.style.fontSize = side(sizes.emoji);
+      return [face];
+    }
+    if (kind === 'glow') {
+      const glow = el('span', { class: 'tile-glow' });
+      glow.style.setProperty('--glow', css(this.tile));
+      glow.style.setProperty('--glow-fade', css([this.tile[0], this.tile[1], this.tile[2], 0.6]));
+      const name = ligature(this.look.icon);
+      const under = glyphSpan(name, sizes.glow, [255, 255, 255, 1], 'glow-under');
+      const over = glyphSpan(name, sizes.glow, [255, 255, 255, 1], 'glow-over');
+      glow.append(under, over);
+      const label = el('span', { class: 'tile-label', text: this.look.label });
+      label.style.fontSize = side(sizes.label);
+      const row = el('span', { class: 'tile-label-row' }, label);
+      row.style.paddingBottom = side(sizes.labelGap);
+      return [el('span', { class: 'tile-centre' }, glow), row];
+    }
+    return [glyphSpan(ligature(this.look.icon), sizes.glyph, ink.glyph)];
+  }
+}

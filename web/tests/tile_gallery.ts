@@ -1,0 +1,17 @@
+// One tile of the page on the window's background, for the comparison with the app's own tiles:
+// tile_gallery.html#theme=<name>&sample=<json>&side=<px>&margin=<px>
+import { applyWindowPalette } from '../src/palette';
+import { TileView } from '../src/tile_view';
+
+const params = new URLSearchParams(location.hash.slice(1));
+const side = Number(params.get('side'));
+const margin = Number(params.get('margin'));
+applyWindowPalette();
+const holder = document.createElement('div');
+holder.style.position = 'absolute';
+holder.style.left = holder.style.top = `${margin}px`;
+holder.style.width = `${side}px`;
+const view = new TileView(JSON.parse(params.get('sample') ?? '{}'), params.get('theme') ?? 'default');
+holder.append(view.element);
+document.body.append(holder);
+void document.fonts.ready.then(() => document.body.setAttribute('data-ready', 'true'));
