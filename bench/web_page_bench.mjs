@@ -47,6 +47,9 @@ const RELOADS = number('RELOADS', 7);
 const FRAME_MS = 16;
 const BATCH = 10;
 const PAUSE_MS = number('PAUSE_MS', 200);
+// How long the finger rests on the tile: a person's tap lasts 50–120 ms. Without it, the lift comes
+// while the browser still draws the press, which no hand does.
+const HOLD_MS = number('HOLD_MS', 80);
 const WAIT_MS = 15000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -143,10 +146,9 @@ try {
   await page.evaluateOnNewDocument(() => {
     const bench = { pointerUps: [], touchMoves: 0, pointerMoves: 0, sends: 0, tilesAt: null, interactiveAt: null };
     window.__bench = bench;
-    // The finger lifting: the tap's pointerup, whose time the click that runs the tile shares.
+    // The finger lifting: the tap's pointerup, at which the tile runs.
     addEventListener('pointerup', (e) => bench.pointerUps.push(e.timeStamp), { capture: true, passive: true });
     addEventListener('pointermove', () => bench.pointerMoves++, { capture: true, passive: true });
-    addEventListener('click', () => (bench.clickHandledAt = performance.now()), { capture: true, passive: true });
     addEventListener('touchmove', () => bench.touchMoves++, { capture: true, passive: true });
     const send = WebSocket.prototype.send;
     WebSocket.prototype.send = function (data) {
@@ -232,7 +234,6 @@ try {
     const samples = [];
     const harness = [];
     const sentAt = [];
-    const handledAt = [];
     const upsBefore = await page.evaluate(() => window.__bench.pointerUps.length);
     for (let i = 0; i < n; i++) {
       // The tile itself must be under the finger (a toast could cover it).
@@ -248,14 +249,14 @@ try {
       }
       if (!at) throw new Error('the tile is covered');
       const before = actions().length;
-      const pressed = now();
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+      await sleep(HOLD_MS);
+      const lifted = now();
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       const acted = (await waitForActions(before + 1))[before];
-      const inPage = await page.evaluate(() => ({ sent: window.__bench.lastSendAt, handled: window.__bench.clickHandledAt }));
+      const inPage = await page.evaluate(() => ({ sent: window.__bench.lastSendAt }));
       sentAt.push(inPage.sent);
-      handledAt.push(inPage.handled);
-      harness.push(Number(acted - pressed) / 1e6);
+      harness.push(Number(acted - lifted) / 1e6);
       samples.push(acted);
       await sleep(PAUSE_MS);
     }
@@ -267,8 +268,6 @@ try {
       fromPage: samples.map((acted, i) => (Number(acted) - (offset + pointerUps[i] * 1e6)) / 1e6),
       fromHarness: harness,
       inPage: sentAt.map((sent, i) => sent - pointerUps[i]),
-      fromHandler: samples.map((acted, i) => (Number(acted) - (offset + handledAt[i] * 1e6)) / 1e6),
-      inputDelay: handledAt.map((handled, i) => handled - pointerUps[i]),
       afterSend: samples.map((acted, i) => (Number(acted) - (offset + sentAt[i] * 1e6)) / 1e6),
       clockError: Math.max(clock.span, after.span) / 2e6,
       clockDrift: Math.abs(after.offset - clock.offset) / 1e6,
@@ -281,7 +280,7 @@ try {
     const acted = (await waitForActions(before + n)).slice(before, before + n);
     return acted.map((a, i) => Number(a - asked[i]) / 1e6);
   }
-  const tap = { web: [], webHarness: [], inPage: [], afterSend: [], fromHandler: [], inputDelay: [], bareInputDelay: [], native: [], clockError: 0, clockDrift: 0 };
+  const tap = { web: [], webHarness: [], inPage: [], afterSend: [], bareInputDelay: [], native: [], clockError: 0, clockDrift: 0 };
   if (only('tap')) {
     await webTaps(WARMUP);
     await nativeTaps(WARMUP);
@@ -301,8 +300,6 @@ try {
         tap.web.push(...got.fromPage);
         tap.webHarness.push(...got.fromHarness);
         tap.inPage.push(...got.inPage);
-        tap.fromHandler.push(...got.fromHandler);
-        tap.inputDelay.push(...got.inputDelay);
         tap.afterSend.push(...got.afterSend);
         tap.clockError = Math.max(tap.clockError, got.clockError);
         tap.clockDrift = Math.max(tap.clockDrift, got.clockDrift);
@@ -313,15 +310,16 @@ try {
   }
   if (only('tap')) {
     // The browser's own share, the bare limit of any page: the same taps on an empty page with one
-    // button where the tile is, from the pointerup's time to its click handler running.
+    // button where the tile is, from the pointerup's time to a pointerup handler running.
     const bare = await browser.newPage();
     await bare.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
     await bare.goto('data:text/html,<meta name="viewport" content="width=device-width"><button style="width:180px;height:180px">x</button>'
-      + '<script>window.delays=[];let up=0;addEventListener("pointerup",(e)=>{up=e.timeStamp},true);'
-      + 'document.querySelector("button").onclick=()=>delays.push(performance.now()-up)</script>');
+      + '<script>window.delays=[];'
+      + 'document.querySelector("button").onpointerup=(e)=>delays.push(performance.now()-e.timeStamp)</script>');
     const bareCdp = await bare.createCDPSession();
     for (let i = 0; i < WARMUP + TAPS; i++) {
       await bareCdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 90, y: 90 }] });
+      await sleep(HOLD_MS);
       await bareCdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await sleep(PAUSE_MS);
     }
@@ -452,12 +450,11 @@ if (results.tap) {
   };
   row('native phone role (PhoneClient.runTile)', t.native);
   row('web page (from its pointerup event)', t.web);
-  row('web page (from the harness sending the touch)', t.webHarness);
-  row('web page (from its click handler running)', t.fromHandler);
-  out(`  the web page's share: pointerup -> WebSocket.send in the page p50 ${f(percentile(t.inPage, 0.5), 2)} ms p95 ${f(percentile(t.inPage, 0.95), 2)} ms;`);
-  out(`    of which pointerup -> click handler p50 ${f(percentile(t.inputDelay, 0.5), 2)} ms p95 ${f(percentile(t.inputDelay, 0.95), 2)} ms,`);
-  out(`    against the browser's bare limit (the same taps on an empty page) p50 ${f(percentile(t.bareInputDelay, 0.5), 2)} ms p95 ${f(percentile(t.bareInputDelay, 0.95), 2)} ms;`);
-  out(`    WebSocket.send -> action p50 ${f(percentile(t.afterSend, 0.5), 2)} ms p95 ${f(percentile(t.afterSend, 0.95), 2)} ms`);
+  row('web page (from the harness lifting the touch)', t.webHarness);
+  row('web page (from its WebSocket.send)', t.afterSend);
+  out(`  the web page's share: pointerup -> WebSocket.send in the page p50 ${f(percentile(t.inPage, 0.5), 2)} ms p95 ${f(percentile(t.inPage, 0.95), 2)} ms,`);
+  out(`    against the browser's bare limit (pointerup -> a pointerup handler on an empty page) p50 ${f(percentile(t.bareInputDelay, 0.5), 2)} ms p95 ${f(percentile(t.bareInputDelay, 0.95), 2)} ms;`);
+  out(`  (the finger rests ${HOLD_MS} ms on the tile before it lifts)`);
   out(`  (page clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
   out();
 }

@@ -146,10 +146,12 @@ export class TileView {
     this.element.addEventListener('pointerup', (e) => {
       const down = this.down;
       this.down = null;
+      // The run goes out before the tile is drawn again.
+      if (down && down.id === e.pointerId && Math.hypot(e.clientX - down.x, e.clientY - down.y) <= TAP_SLOP_PX) {
+        this.lastPointerTap = e.timeStamp;
+        this.activate();
+      }
       this.setPressed(false);
-      if (!down || down.id !== e.pointerId || Math.hypot(e.clientX - down.x, e.clientY - down.y) > TAP_SLOP_PX) return;
-      this.lastPointerTap = e.timeStamp;
-      this.activate();
     });
     for (const end of ['pointercancel', 'pointerleave']) {
       this.element.addEventListener(end, () => {
@@ -175,7 +177,12 @@ export class TileView {
     if (this.pressed === down) return;
     this.pressed = down;
     this.element.classList.toggle('pressed', down);
-    this.paint();
+    const box = this.paintBox();
+    // The ink follows the box (a pressed fill can call for the other ink).
+    const ink = inks(themeFor(this.themeName), box, this.tile, this.look.position);
+    for (const glyph of Array.from(this.content.querySelectorAll<HTMLElement>('[data-ink]'))) {
+      glyph.style.color = css(glyph.dataset.ink === 'glyph' ? ink.glyph : ink.ink);
+    }
   }
 
   setState(state: TileState) {
@@ -195,6 +202,15 @@ export class TileView {
   }
 
   private paint() {
+    const box = this.paintBox();
+    const theme = themeFor(this.themeName);
+    const ink = inks(theme, box, this.tile, this.look.position);
+    this.content.replaceChildren(...this.centre(theme.content, ink));
+    this.content.classList.toggle('column', theme.content === 'glow' && this.state === 'default' && this.picture === null);
+  }
+
+  // The box for the press state: shadows, fill, border; what the tile shows stays.
+  private paintBox(): TileBox {
     const theme = themeFor(this.themeName);
     const hasPicture = this.picture !== null;
     const box: TileBox = boxFor(theme, this.pressed, hasPicture);
@@ -239,9 +255,7 @@ export class TileView {
     this.inner.style.inset = `${box.borderWidth}px`;
     for (const layer of Array.from(this.inner.querySelectorAll<HTMLElement>('.tile-sheen'))) layer.style.borderRadius = radius(box.radius);
 
-    const ink = inks(theme, box, this.tile, position);
-    this.content.replaceChildren(...this.centre(theme.content, ink));
-    this.content.classList.toggle('column', theme.content === 'glow' && this.state === 'default' && !hasPicture);
+    return box;
   }
 
   private centre(kind: string, ink: { ink: Rgba; glyph: Rgba }): Node[] {
@@ -253,7 +267,9 @@ export class TileView {
       return [spinner];
     }
     if (this.state === 'success' || this.state === 'failed') {
-      return [glyphSpan(this.state === 'success' ? 'check' : 'close', sizes.feedback, ink.ink)];
+      const mark = glyphSpan(this.state === 'success' ? 'check' : 'close', sizes.feedback, ink.ink);
+      mark.dataset.ink = 'ink';
+      return [mark];
     }
     if (this.picture) {
       const streamdeck = kind === 'glow';
@@ -281,6 +297,8 @@ export class TileView {
       row.style.paddingBottom = side(sizes.labelGap);
       return [el('span', { class: 'tile-centre' }, glow), row];
     }
-    return [glyphSpan(ligature(this.look.icon), sizes.glyph, ink.glyph)];
+    const face = glyphSpan(ligature(this.look.icon), sizes.glyph, ink.glyph);
+    face.dataset.ink = 'glyph';
+    return [face];
   }
 }
