@@ -5,7 +5,9 @@
 //  1. Tap → action: the "Vol +" tile tapped on the page (Chromium, phone viewport, touch) against the
 //     same tile run by the native phone role's link client, interleaved batches; from the page's own
 //     pointerup event (its timeStamp brought onto CLOCK_MONOTONIC) and from the native client's call, to
-//     the moment the companion starts the tile's action (the stand-in's first instruction).
+//     the moment the companion starts the tile's action (the stand-in's first instruction). Two bare
+//     limits of any page, in the same run: the browser's input delay on an empty page, and its
+//     WebSocket path alone (a blank page's send to a minimal loopback server in this script).
 //  2. Page weight: every file a first visit loads (the page's own resource list), compressed with
 //     gzip's default level where that helps, with and without libsodium (the same bundle built with
 //     libsodium left out).
@@ -20,7 +22,9 @@
 // alone. For diagnosis: DIAG_TRACE=<file> writes a Chromium trace of five taps on the page, and
 // DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }').
 import { execFileSync, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, openSync, readFileSync, rmSync, writeSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -102,6 +106,57 @@ async function waitForActions(count) {
   }
 }
 
+// The browser's WebSocket path on its own: a server of the bare minimum (the handshake, and whole
+// unfragmented frames, which a browser always masks) noting on now()'s clock when each message's last
+// byte arrived. "/" is a blank page that connects to it. No extensions are agreed, as with the companion.
+async function bareSocketServer() {
+  const received = [];
+  const sockets = new Set();
+  const server = createServer((request, response) => {
+    if (request.url !== '/') return response.writeHead(404).end();
+    response.writeHead(200, { 'content-type': 'text/html' }).end(
+      '<!doctype html><script>window.ws = new WebSocket(`ws://${location.host}/`)</script>');
+  });
+  server.on('upgrade', (request, socket, head) => {
+    const key = request.headers['sec-websocket-key'];
+    if (request.headers.upgrade?.toLowerCase() !== 'websocket' || !key) return socket.destroy();
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+    socket.setNoDelay(true);
+    const accept = createHash('sha1').update(`${key}258EAFA5-E914-47DA-95CA-C5AB0DC11D96`).digest('base64');
+    socket.write(`HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: ${accept}\r\n\r\n`);
+    let pending = Buffer.alloc(0);
+    const take = (chunk) => {
+      const at = now();
+      pending = Buffer.concat([pending, chunk]);
+      for (;;) {
+        if (pending.length < 2) return;
+        const opcode = pending[0] & 0x0f;
+        let length = pending[1] & 0x7f;
+        let start = 2;
+        if (length === 126) [length, start] = pending.length < 4 ? [Infinity, 4] : [pending.readUInt16BE(2), 4];
+        else if (length === 127) [length, start] = pending.length < 10 ? [Infinity, 10] : [Number(pending.readBigUInt64BE(2)), 10];
+        const end = start + (pending[1] & 0x80 ? 4 : 0) + length;
+        if (pending.length < end) return;
+        pending = pending.subarray(end);
+        if (opcode === 0x8) return socket.destroy(); // close
+        if (opcode === 0x1 || opcode === 0x2) received.push({ at, bytes: length });
+      }
+    };
+    socket.on('data', take);
+    if (head.length) take(head);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    received,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close() {
+      for (const socket of sockets) socket.destroy();
+      server.close();
+    },
+  };
+}
+
 // The native phone role: its link client and gesture reader in a process of their own.
 class NativePeer {
   constructor(path) {
@@ -154,6 +209,7 @@ try {
     WebSocket.prototype.send = function (data) {
       bench.sends++;
       bench.lastSendAt = performance.now();
+    bench.lastSendBytes = data.byteLength ?? data.length ?? 0;
       return send.call(this, data);
     };
     const look = () => {
@@ -218,11 +274,11 @@ try {
   if (!volume) throw new Error(`no "Vol +" tile among ${JSON.stringify(tile)}`);
   const selector = `.tile[data-tile-id="${volume.id}"]`;
   // The page's performance.now() on CLOCK_MONOTONIC: the narrowest of several bracketed readings.
-  async function pageClock() {
+  async function pageClock(of = page) {
     let best = null;
     for (let i = 0; i < 15; i++) {
       const before = now();
-      const inPage = await page.evaluate(() => performance.now());
+      const inPage = await of.evaluate(() => performance.now());
       const after = now();
       const span = Number(after - before);
       if (!best || span < best.span) best = { span, offset: (Number(before) + Number(after)) / 2 - inPage * 1e6 };
@@ -234,6 +290,7 @@ try {
     const samples = [];
     const harness = [];
     const sentAt = [];
+    const sentBytes = [];
     const upsBefore = await page.evaluate(() => window.__bench.pointerUps.length);
     for (let i = 0; i < n; i++) {
       // The tile itself must be under the finger (a toast could cover it).
@@ -254,8 +311,9 @@ try {
       const lifted = now();
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       const acted = (await waitForActions(before + 1))[before];
-      const inPage = await page.evaluate(() => ({ sent: window.__bench.lastSendAt }));
+      const inPage = await page.evaluate(() => ({ sent: window.__bench.lastSendAt, bytes: window.__bench.lastSendBytes }));
       sentAt.push(inPage.sent);
+      sentBytes.push(inPage.bytes);
       harness.push(Number(acted - lifted) / 1e6);
       samples.push(acted);
       await sleep(PAUSE_MS);
@@ -269,6 +327,7 @@ try {
       fromHarness: harness,
       inPage: sentAt.map((sent, i) => sent - pointerUps[i]),
       afterSend: samples.map((acted, i) => (Number(acted) - (offset + sentAt[i] * 1e6)) / 1e6),
+      sentBytes,
       clockError: Math.max(clock.span, after.span) / 2e6,
       clockDrift: Math.abs(after.offset - clock.offset) / 1e6,
     };
@@ -280,7 +339,8 @@ try {
     const acted = (await waitForActions(before + n)).slice(before, before + n);
     return acted.map((a, i) => Number(a - asked[i]) / 1e6);
   }
-  const tap = { web: [], webHarness: [], inPage: [], afterSend: [], bareInputDelay: [], native: [], clockError: 0, clockDrift: 0 };
+  const tap = { web: [], webHarness: [], inPage: [], afterSend: [], sentBytes: [], bareInputDelay: [], bareSocket: [], bareSocketBytes: 0,
+    native: [], clockError: 0, clockDrift: 0 };
   if (only('tap')) {
     await webTaps(WARMUP);
     await nativeTaps(WARMUP);
@@ -301,6 +361,7 @@ try {
         tap.webHarness.push(...got.fromHarness);
         tap.inPage.push(...got.inPage);
         tap.afterSend.push(...got.afterSend);
+        tap.sentBytes.push(...got.sentBytes);
         tap.clockError = Math.max(tap.clockError, got.clockError);
         tap.clockDrift = Math.max(tap.clockDrift, got.clockDrift);
       } else {
@@ -325,6 +386,40 @@ try {
     }
     tap.bareInputDelay = (await bare.evaluate(() => window.delays)).slice(WARMUP);
     await bare.close();
+    // The browser's network path, the bare limit of any page's message: a blank page's WebSocket to a
+    // loopback server, messages the size of the tile's run message as the page put it on its link, the
+    // same pause apart; from WebSocket.send (the page's clock brought onto CLOCK_MONOTONIC) to the
+    // server's receipt of the whole frame.
+    const server = await bareSocketServer();
+    const blank = await browser.newPage();
+    try {
+      await blank.goto(server.url);
+      await blank.waitForFunction(() => window.ws.readyState === WebSocket.OPEN, { timeout: WAIT_MS });
+      tap.bareSocketBytes = median(tap.sentBytes);
+      const clock = await pageClock(blank);
+      const sentAt = [];
+      for (let i = 0; i < WARMUP + TAPS; i++) {
+        sentAt.push(await blank.evaluate((bytes) => {
+          const data = crypto.getRandomValues(new Uint8Array(bytes));
+          const at = performance.now();
+          window.ws.send(data);
+          return at;
+        }, tap.bareSocketBytes));
+        for (const deadline = Date.now() + WAIT_MS; server.received.length <= i; await sleep(1)) {
+          if (Date.now() > deadline) throw new Error(`the loopback server received ${server.received.length} messages, not ${i + 1}`);
+        }
+        await sleep(PAUSE_MS);
+      }
+      const after = await pageClock(blank);
+      const offset = (clock.offset + after.offset) / 2;
+      if (server.received.some((r) => r.bytes !== tap.bareSocketBytes)) throw new Error('the loopback server received other sizes than were sent');
+      tap.bareSocket = server.received.slice(WARMUP).map((r, i) => (Number(r.at) - (offset + sentAt[WARMUP + i] * 1e6)) / 1e6);
+      tap.clockError = Math.max(tap.clockError, Math.max(clock.span, after.span) / 2e6);
+      tap.clockDrift = Math.max(tap.clockDrift, Math.abs(after.offset - clock.offset) / 1e6);
+    } finally {
+      await blank.close();
+      server.close();
+    }
     await page.bringToFront();
     results.tap = tap;
   }
@@ -454,6 +549,13 @@ if (results.tap) {
   row('web page (from its WebSocket.send)', t.afterSend);
   out(`  the web page's share: pointerup -> WebSocket.send in the page p50 ${f(percentile(t.inPage, 0.5), 2)} ms p95 ${f(percentile(t.inPage, 0.95), 2)} ms,`);
   out(`    against the browser's bare limit (pointerup -> a pointerup handler on an empty page) p50 ${f(percentile(t.bareInputDelay, 0.5), 2)} ms p95 ${f(percentile(t.bareInputDelay, 0.95), 2)} ms;`);
+  out(`  the browser's bare WebSocket path (send -> a loopback server's receipt) p50 ${f(percentile(t.bareSocket, 0.5), 2)} ms p95 ${f(percentile(t.bareSocket, 0.95), 2)} ms`);
+  out(`    (${t.bareSocket.length} binary messages of ${t.bareSocketBytes} bytes, the page's run message's size, from a blank page to a minimal server in this script);`);
+  out(`    the web page's WebSocket.send -> action less it p50 ${f(percentile(t.afterSend, 0.5) - percentile(t.bareSocket, 0.5), 2)} ms p95 ${f(percentile(t.afterSend, 0.95) - percentile(t.bareSocket, 0.95), 2)} ms;`);
+  // Percentile by percentile: the samples of the three are not paired.
+  const share = (p) => percentile(t.web, p) - percentile(t.bareInputDelay, p) - percentile(t.bareSocket, p);
+  out(`  the page and companion share (web from pointerup minus both bare limits) p50 ${f(share(0.5), 2)} ms p95 ${f(share(0.95), 2)} ms,`);
+  out(`    p50/native ${f(share(0.5) / nativeP50, 2)}x p95/native ${f(share(0.95) / nativeP95, 2)}x, p50/(1.2 native) ${f(share(0.5) / (1.2 * nativeP50), 2)}x p95/(1.2 native) ${f(share(0.95) / (1.2 * nativeP95), 2)}x;`);
   out(`  (the finger rests ${HOLD_MS} ms on the tile before it lifts)`);
   out(`  (page clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
   out();
