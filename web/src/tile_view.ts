@@ -84,13 +84,20 @@ function patternLayer(index: number, color: Rgba): SVGSVGElement {
   return svg;
 }
 
+// One object URL per distinct picture for the page's life: the decks are drawn again on every sync,
+// and a new URL each time would keep every copy of the picture alive.
+const pictureUrls = new Map<string, string | null>();
 function pictureUrl(base64: string): string | null {
-  try {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    return URL.createObjectURL(new Blob([bytes]));
-  } catch {
-    return null;
+  let url = pictureUrls.get(base64);
+  if (url === undefined) {
+    try {
+      url = URL.createObjectURL(new Blob([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))]));
+    } catch {
+      url = null; // not base64: the tile shows its glyph
+    }
+    pictureUrls.set(base64, url);
   }
+  return url;
 }
 
 function glyphSpan(name: string, fraction: number, color: Rgba, extraClass = ''): HTMLSpanElement {

@@ -11,7 +11,9 @@ const holder = document.createElement('div');
 holder.style.position = 'absolute';
 holder.style.left = holder.style.top = `${margin}px`;
 holder.style.width = `${side}px`;
-const view = new TileView(JSON.parse(params.get('sample') ?? '{}'), params.get('theme') ?? 'default');
+// The samples are stored tiles, as the app reads them; the page takes the picture out of the config.
+const sample = JSON.parse(params.get('sample') ?? '{}');
+const view = new TileView({ ...sample, picture: sample.actionConfig?.customImageBase64 }, params.get('theme') ?? 'default');
 holder.append(view.element);
 document.body.append(holder);
 void document.fonts.ready.then(() => document.body.setAttribute('data-ready', 'true'));
