@@ -123,7 +123,7 @@ async function bareSocketServer() {
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
     socket.setNoDelay(true);
-    const accept = createHash('sha1').update(`${key}258EAFA5-E914-47DA-95CA-C5AB0DC11D96`).digest('base64');
+    const accept = createHash('sha1').update(`${key}258EAFA5-E914-47DA-95CA-C5AB0DC85B11`).digest('base64');
     socket.write(`HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: ${accept}\r\n\r\n`);
     let pending = Buffer.alloc(0);
     const take = (chunk) => {
@@ -340,7 +340,7 @@ try {
     return acted.map((a, i) => Number(a - asked[i]) / 1e6);
   }
   const tap = { web: [], webHarness: [], inPage: [], afterSend: [], sentBytes: [], bareInputDelay: [], bareSocket: [], bareSocketBytes: 0,
-    native: [], clockError: 0, clockDrift: 0 };
+    bareSocketClockError: NaN, bareSocketClockDrift: NaN, native: [], clockError: 0, clockDrift: 0 };
   if (only('tap')) {
     await webTaps(WARMUP);
     await nativeTaps(WARMUP);
@@ -414,8 +414,8 @@ try {
       const offset = (clock.offset + after.offset) / 2;
       if (server.received.some((r) => r.bytes !== tap.bareSocketBytes)) throw new Error('the loopback server received other sizes than were sent');
       tap.bareSocket = server.received.slice(WARMUP).map((r, i) => (Number(r.at) - (offset + sentAt[WARMUP + i] * 1e6)) / 1e6);
-      tap.clockError = Math.max(tap.clockError, Math.max(clock.span, after.span) / 2e6);
-      tap.clockDrift = Math.max(tap.clockDrift, Math.abs(after.offset - clock.offset) / 1e6);
+      tap.bareSocketClockError = Math.max(clock.span, after.span) / 2e6;
+      tap.bareSocketClockDrift = Math.abs(after.offset - clock.offset) / 1e6;
     } finally {
       await blank.close();
       server.close();
@@ -550,14 +550,15 @@ if (results.tap) {
   out(`  the web page's share: pointerup -> WebSocket.send in the page p50 ${f(percentile(t.inPage, 0.5), 2)} ms p95 ${f(percentile(t.inPage, 0.95), 2)} ms,`);
   out(`    against the browser's bare limit (pointerup -> a pointerup handler on an empty page) p50 ${f(percentile(t.bareInputDelay, 0.5), 2)} ms p95 ${f(percentile(t.bareInputDelay, 0.95), 2)} ms;`);
   out(`  the browser's bare WebSocket path (send -> a loopback server's receipt) p50 ${f(percentile(t.bareSocket, 0.5), 2)} ms p95 ${f(percentile(t.bareSocket, 0.95), 2)} ms`);
-  out(`    (${t.bareSocket.length} binary messages of ${t.bareSocketBytes} bytes, the page's run message's size, from a blank page to a minimal server in this script);`);
+  out(`    (${t.bareSocket.length} binary messages of ${t.bareSocketBytes} bytes, the page's run message's size, from a blank page to a minimal server in this script;`);
+  out(`    that page's clock to CLOCK_MONOTONIC within ${f(t.bareSocketClockError, 3)} ms, moved ${f(t.bareSocketClockDrift, 3)} ms over the ${t.bareSocket.length + WARMUP} messages);`);
   out(`    the web page's WebSocket.send -> action less it p50 ${f(percentile(t.afterSend, 0.5) - percentile(t.bareSocket, 0.5), 2)} ms p95 ${f(percentile(t.afterSend, 0.95) - percentile(t.bareSocket, 0.95), 2)} ms;`);
   // Percentile by percentile: the samples of the three are not paired.
   const share = (p) => percentile(t.web, p) - percentile(t.bareInputDelay, p) - percentile(t.bareSocket, p);
   out(`  the page and companion share (web from pointerup minus both bare limits) p50 ${f(share(0.5), 2)} ms p95 ${f(share(0.95), 2)} ms,`);
   out(`    p50/native ${f(share(0.5) / nativeP50, 2)}x p95/native ${f(share(0.95) / nativeP95, 2)}x, p50/(1.2 native) ${f(share(0.5) / (1.2 * nativeP50), 2)}x p95/(1.2 native) ${f(share(0.95) / (1.2 * nativeP95), 2)}x;`);
   out(`  (the finger rests ${HOLD_MS} ms on the tile before it lifts)`);
-  out(`  (page clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
+  out(`  (the web page's clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
   out();
 }
 if (results.drag) {
