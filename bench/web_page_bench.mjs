@@ -19,11 +19,14 @@
 //                                <actions file> <served page folder> <tile table>
 // Environment: TAPS (per side, default 40), WARMUP (5), PAUSE_MS (200, after each tap's action),
 // DRAG_MS (2000), STEP_MS (4), DRAGS (5), RELOADS (7); ONLY=tap,weight,drag,tti measures those
-// alone. For diagnosis: DIAG_TRACE=<file> writes a Chromium trace of five taps on the page, and
-// DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }').
+// alone. For diagnosis: DIAG_TRACE=<file> writes a Chromium trace of five taps on the page,
+// DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }'), and
+// DIAG_PERF=<prefix> records the taps system-wide with perf (scheduler switches and wake-ups, process
+// forks and execs, socket sends and receipts, on CLOCK_MONOTONIC) to <prefix>.data, and each tap's
+// moments to <prefix>.taps.json, for bench/web_page_tap_timeline.py.
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, openSync, readFileSync, rmSync, writeSync } from 'node:fs';
+import { mkdtempSync, openSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -153,6 +156,24 @@ async function bareSocketServer() {
     close() {
       for (const socket of sockets) socket.destroy();
       server.close();
+    },
+  };
+}
+
+// Diagnosis only (DIAG_PERF): each tap's moments on CLOCK_MONOTONIC, and a system-wide perf recording.
+const diagTaps = { web: [], native: [] };
+async function startPerf(prefix) {
+  const events = ['sched:sched_switch', 'sched:sched_wakeup', 'sched:sched_process_fork', 'sched:sched_process_exec',
+    'sock:sock_send_length', 'sock:sock_recv_length', 'sock:sk_data_ready'];
+  const perf = spawn('perf', ['record', '-q', '-k', 'CLOCK_MONOTONIC', '-a', ...events.flatMap((e) => ['-e', e]), '-o', `${prefix}.data`],
+    { stdio: 'ignore' });
+  const exited = new Promise((resolve) => perf.on('exit', resolve));
+  await sleep(1000);
+  return {
+    async stop() {
+      perf.kill('SIGINT');
+      await exited;
+      writeFileSync(`${prefix}.taps.json`, JSON.stringify(diagTaps));
     },
   };
 }
@@ -322,6 +343,8 @@ try {
     const pointerUps = (await page.evaluate(() => window.__bench.pointerUps)).slice(upsBefore);
     if (pointerUps.length !== n) throw new Error(`${pointerUps.length} pointer ups for ${n} taps`);
     const offset = (clock.offset + after.offset) / 2;
+    diagTaps.web.push(...samples.map((acted, i) => ({ pointerUp: Math.round(offset + pointerUps[i] * 1e6),
+      sent: Math.round(offset + sentAt[i] * 1e6), acted: Number(acted) })));
     return {
       fromPage: samples.map((acted, i) => (Number(acted) - (offset + pointerUps[i] * 1e6)) / 1e6),
       fromHarness: harness,
@@ -337,6 +360,7 @@ try {
     const line = await native.ask(`runs ${volume.id} ${n} ${PAUSE_MS}`);
     const asked = line.split(' ').slice(1).map((t) => BigInt(t));
     const acted = (await waitForActions(before + n)).slice(before, before + n);
+    diagTaps.native.push(...acted.map((a, i) => ({ asked: Number(asked[i]), acted: Number(a) })));
     return acted.map((a, i) => Number(a - asked[i]) / 1e6);
   }
   const tap = { web: [], webHarness: [], inPage: [], afterSend: [], sentBytes: [], bareInputDelay: [], bareSocket: [], bareSocketBytes: 0,
@@ -351,6 +375,8 @@ try {
     await webTaps(5);
     await page.tracing.stop();
   }
+  diagTaps.web.length = diagTaps.native.length = 0;
+  const perf = process.env.DIAG_PERF && only('tap') ? await startPerf(process.env.DIAG_PERF) : null;
   for (let round = 0; only('tap') && tap.web.length < TAPS; round++) {
     const n = Math.min(BATCH, TAPS - tap.web.length);
     const order = round % 2 ? ['native', 'web'] : ['web', 'native'];
@@ -414,12 +440,14 @@ try {
       const offset = (clock.offset + after.offset) / 2;
       if (server.received.some((r) => r.bytes !== tap.bareSocketBytes)) throw new Error('the loopback server received other sizes than were sent');
       tap.bareSocket = server.received.slice(WARMUP).map((r, i) => (Number(r.at) - (offset + sentAt[WARMUP + i] * 1e6)) / 1e6);
+      diagTaps.bare = server.received.slice(WARMUP).map((r, i) => ({ sent: Math.round(offset + sentAt[WARMUP + i] * 1e6), received: Number(r.at) }));
       tap.bareSocketClockError = Math.max(clock.span, after.span) / 2e6;
       tap.bareSocketClockDrift = Math.abs(after.offset - clock.offset) / 1e6;
     } finally {
       await blank.close();
       server.close();
     }
+    if (perf) await perf.stop();
     await page.bringToFront();
     results.tap = tap;
   }

@@ -254,7 +254,7 @@ Item {
                         Glyph {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: CV.iconFor(view.glyphName)
-                            size: 0.25 * view.d
+                            size: TileLook.sizes.liveGlyph * view.d
                             color: box.ink
                             opacity: 0.5
                         }
@@ -264,7 +264,7 @@ Item {
                             text: view.liveValue !== undefined ? view.liveValue : ""
                             textFormat: Text.PlainText
                             color: box.ink
-                            font.pixelSize: Math.max(1, 0.25 * view.d)
+                            font.pixelSize: Math.max(1, TileLook.sizes.liveValue * view.d)
                             font.weight: Font.Bold
                             font.letterSpacing: -0.5
                             horizontalAlignment: Text.AlignHCenter

@@ -20,6 +20,15 @@
 // while the session lives. Tests skip when Xvfb or openbox is not installed.
 class X11Session {
 public:
+    // The display DISPLAY names, as it is: no server or window manager of the session's own.
+    struct Joined {};
+    explicit X11Session(Joined) {
+        m_previousDisplay = qgetenv("DISPLAY");
+        m_previousSession = qgetenv("XDG_SESSION_TYPE");
+        display = XOpenDisplay(nullptr);
+        if (!display) m_problem = "cannot open the display " + m_previousDisplay;
+    }
+
     X11Session(int width = 1280, int height = 720) {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
@@ -124,8 +133,15 @@ public:
         return window;
     }
 
-    // Asks the window manager to make the window the active one and waits until it says so.
+    // Asks the window manager to make the window the active one and waits until it says so. With no
+    // window manager on the display, gives the window the input focus itself.
     bool activate(Window window) {
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        if (!hasProperty(DefaultRootWindow(display), check)) {
+            XSetInputFocus(display, window, RevertToParent, CurrentTime);
+            XSync(display, False);
+            return inputFocus() == window;
+        }
         const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
         return QTest::qWaitFor(
             [&] {
@@ -157,6 +173,13 @@ public:
             window = *reinterpret_cast<unsigned long*>(data);
         if (data) XFree(data);
         return window;
+    }
+
+    Window inputFocus() const {
+        Window focus = 0;
+        int revertTo = 0;
+        XGetInputFocus(display, &focus, &revertTo);
+        return focus;
     }
 
     // Where the window's middle is on the screen (the window manager places windows where it likes).

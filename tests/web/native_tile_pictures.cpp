@@ -20,11 +20,16 @@
 #include <QQuickWindow>
 #include <cstdio>
 
+#include "common/offline_services.h"
+#include "core/app_store.h"
+#include "platform/fake/fake_prefs_store.h"
+#include "platform/fake/fake_secret_protector.h"
 #include "ui/paint/tile_theme.h"
 
 Q_IMPORT_QML_PLUGIN(CorvantaPlugin)
 
 using namespace Qt::StringLiterals;
+using namespace corvanta;
 
 namespace {
 
@@ -37,6 +42,7 @@ Window {
 
     property string theme: "default"
     property var tile: ({})
+    property AppStore store: null
     property int side: 160
     property int margin: 24
 
@@ -52,6 +58,7 @@ Window {
         height: root.side
         theme: root.theme
         tile: root.tile
+        store: root.store
     }
 }
 )";
@@ -79,6 +86,14 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out.path());
 
+    // A store that only holds the computer's live values each sample asks for.
+    platform::FakePrefsStore prefs;
+    platform::FakeSecretProtector secrets;
+    AppStore store{false, AppStore::Platform{prefs, secrets}, [](AppStore&) { return std::make_unique<OfflineServices>(); }};
+    QElapsedTimer clock;
+    clock.start();
+    while (!store.ready() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     QQmlComponent component(&engine);
@@ -91,12 +106,18 @@ int main(int argc, char** argv) {
     }
     window->setProperty("side", samples.value(u"side"_s).toInt(160));
     window->setProperty("margin", samples.value(u"margin"_s).toInt(24));
+    window->setProperty("store", QVariant::fromValue(&store));
 
     int written = 0;
-    for (const corvanta::TileTheme& theme : corvanta::tileThemes()) {
+    for (const TileTheme& theme : tileThemes()) {
         for (const QJsonValue& value : samples.value(u"samples"_s).toArray()) {
             const QJsonObject sample = value.toObject();
             window->setProperty("theme", theme.name);
+            QMap<QString, QString>& live = store.session().liveData;
+            live.clear();
+            const QJsonObject values = sample.value(u"live"_s).toObject();
+            for (auto it = values.begin(); it != values.end(); ++it) live.insert(it.key(), it.value().toString());
+            store.notifyListeners();
             window->setProperty("tile", sample.toVariantMap());
             settle(250);  // effects loaded, blends finished
             const QImage shot = window->grabWindow();

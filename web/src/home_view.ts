@@ -3,6 +3,7 @@ import { TileView } from './tile_view';
 
 export interface Tile {
   id: string;
+  actionType: string;
   label: string;
   icon: string;
   color: string;
@@ -42,6 +43,7 @@ export function readDecks(message: Record<string, unknown>): Deck[] {
         .filter((t): t is Record<string, unknown> => typeof t === 'object' && t !== null)
         .map((t) => ({
           id: text(t.id),
+          actionType: text(t.actionType, 'openApp'),
           label: text(t.label),
           icon: text(t.icon),
           color: text(t.color),

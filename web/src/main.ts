@@ -41,6 +41,8 @@ class App {
   private leaveTab: () => void = () => {};
   private runs = new Map<string, { tile: Tile; toast: HTMLElement }>();
   private readonly tileViews = new Map<string, TileView>();
+  // The computer's live values (toggle states, statistics), kept across deck syncs as the app does.
+  private live: Record<string, string> = {};
   private nextRun = 1;
   private shellShown = false;
 
@@ -117,6 +119,7 @@ class App {
     }
     if (tab === 'decks') {
       this.main.replaceChildren(homeView(this.decks, this.deckIndex, (t) => void this.run(t), (i) => (this.deckIndex = i), this.tileViews));
+      for (const view of this.tileViews.values()) view.setLive(this.live);
     } else if (tab === 'trackpad') {
       const pad = trackpadView((m) => this.link.send(m));
       this.leaveTab = pad.leave;
@@ -152,6 +155,25 @@ class App {
         this.decks = readDecks(message);
         this.deckIndex = Math.min(this.deckIndex, Math.max(0, this.decks.length - 1));
         if (this.tab === 'decks' && this.shellShown) this.show('decks');
+        break;
+      }
+      case 'liveData': {
+        const data = message.data;
+        if (typeof data !== 'object' || data === null) break;
+        const live = { ...this.live };
+        for (const [key, value] of Object.entries(data)) {
+          if (typeof value === 'string' || typeof value === 'number' || typeof value === 'boolean') live[key] = String(value);
+        }
+        this.live = live;
+        for (const view of this.tileViews.values()) view.setLive(live);
+        break;
+      }
+      case 'forceDeck': {
+        // The computer's foreground application has a deck of its own: show it.
+        const index = this.decks.findIndex((deck) => deck.id === message.deckId);
+        if (index < 0 || index === this.deckIndex) break;
+        this.deckIndex = index;
+        this.main.querySelector('.deck-pages')?.children[index]?.scrollIntoView({ inline: 'start', block: 'nearest' });
         break;
       }
       case 'runWaiting': {

@@ -1,11 +1,13 @@
 // Resolves the app's tile themes (the generated table) for one tile: colours that follow the tile,
 // the neo-brutalist palette by position, and the ink rule that keeps glyphs readable.
-import table, { type Rgba, type ThemeColor, type TileBox, type TileTheme } from 'tile-themes';
+import table, { type Rgba, type ThemeColor, type TileBox, type TileTheme, type ToggleFace } from 'tile-themes';
 
 export { table };
 
+const own = (record: object, key: string) => Object.prototype.hasOwnProperty.call(record, key);
+
 export function themeFor(name: string): TileTheme {
-  return Object.prototype.hasOwnProperty.call(table.themes, name) ? table.themes[name] : table.unknownTheme;
+  return own(table.themes, name) ? table.themes[name] : table.unknownTheme;
 }
 
 const remainder = (value: number, modulus: number) => ((value % modulus) + modulus) % modulus;
@@ -22,7 +24,7 @@ export function tileColor(stored: string): Rgba {
     }
     return table.tileColors.fallback.fill;
   }
-  return (Object.prototype.hasOwnProperty.call(table.tileColors.named, stored) ? table.tileColors.named[stored] : table.tileColors.fallback).fill;
+  return (own(table.tileColors.named, stored) ? table.tileColors.named[stored] : table.tileColors.fallback).fill;
 }
 
 export function resolveColor(color: ThemeColor, tile: Rgba, position: number): Rgba {
@@ -85,9 +87,22 @@ export function inks(theme: TileTheme, box: TileBox, tile: Rgba, position: numbe
 }
 
 export function ligature(icon: string): string {
-  return Object.prototype.hasOwnProperty.call(table.glyphs, icon) ? table.glyphs[icon] : table.fallbackGlyph;
+  return own(table.glyphs, icon) ? table.glyphs[icon] : table.fallbackGlyph;
 }
 
 export function emoji(icon: string): string {
-  return Object.prototype.hasOwnProperty.call(table.emoji, icon) ? table.emoji[icon] : table.fallbackEmoji;
+  return own(table.emoji, icon) ? table.emoji[icon] : table.fallbackEmoji;
+}
+
+// The face a toggle tile shows for the computer's live values, or null for other tiles.
+export function toggleFace(actionType: string, live: Record<string, string>): ToggleFace | null {
+  if (!own(table.toggles, actionType)) return null;
+  const rule = table.toggles[actionType];
+  const value = own(live, actionType) ? live[actionType] : '';
+  return (rule.onUnlessFalse ? value !== 'false' : value === 'true') ? rule.on : rule.off;
+}
+
+// The live value a tile shows (under its action type's name); toggles carry flags, not values.
+export function liveValue(actionType: string, live: Record<string, string>): string | null {
+  return own(table.toggles, actionType) || !own(live, actionType) ? null : live[actionType];
 }

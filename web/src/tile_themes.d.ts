@@ -45,7 +45,13 @@ declare module 'tile-themes' {
     lines: [number, number, number, number][];
     dots: [number, number][];
   }
+  export interface ToggleFace {
+    label: string;
+    icon: string;
+    color?: Rgba;
+  }
   const table: {
+    toggles: Record<string, { onUnlessFalse: boolean; on: ToggleFace; off: ToggleFace }>;
     themes: Record<string, TileTheme>;
     unknownTheme: TileTheme;
     neoPalette: Rgba[];
@@ -58,7 +64,7 @@ declare module 'tile-themes' {
     emoji: Record<string, string>;
     fallbackEmoji: string;
     sizes: Record<
-      'glyph' | 'emoji' | 'glow' | 'feedback' | 'spinner' | 'picture' | 'appIcon' | 'label' | 'labelGap' | 'lockSize' | 'lockGlyph' | 'lockInset' | 'pressedScale',
+      'glyph' | 'emoji' | 'glow' | 'feedback' | 'spinner' | 'picture' | 'appIcon' | 'label' | 'labelGap' | 'lockSize' | 'lockGlyph' | 'lockInset' | 'liveGlyph' | 'liveValue' | 'pressedScale',
       number
     >;
     window: Record<'background' | 'surface' | 'raised' | 'text' | 'secondaryText' | 'accent' | 'onAccent' | 'danger' | 'caution' | 'divider', Rgba>;

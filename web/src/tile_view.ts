@@ -3,11 +3,12 @@
 // glowing glyph with its label). Sizes follow the tile's side through container units.
 import type { Rgba, ThemeGradient, TileBox } from 'tile-themes';
 import { el } from './dom';
-import { boxFor, css, emoji, inks, ligature, resolveColor, table, themeFor, tileColor } from './tile_look';
+import { boxFor, css, emoji, inks, ligature, liveValue, resolveColor, table, themeFor, tileColor, toggleFace } from './tile_look';
 
 export type TileState = 'default' | 'running' | 'success' | 'failed';
 
 export interface TileLookInput {
+  actionType?: string;
   label: string;
   icon: string;
   color: string;
@@ -107,14 +108,43 @@ function glyphSpan(name: string, fraction: number, color: Rgba, extraClass = '')
   return span;
 }
 
+// A label too long for its row is cut at the last letter that fits, an ellipsis added, and stays
+// centred, as the app's labels do (CSS would cut it too, but set it flush left).
+function fitLabel(label: HTMLElement) {
+  const full = label.dataset.full ?? '';
+  label.textContent = full;
+  if (label.scrollWidth <= label.clientWidth) return;
+  let [low, high] = [0, full.length];
+  while (low < high) {
+    const mid = Math.ceil((low + high) / 2);
+    label.textContent = full.slice(0, mid).trimEnd() + '…';
+    if (label.scrollWidth <= label.clientWidth) low = mid;
+    else high = mid - 1;
+  }
+  label.textContent = full.slice(0, low).trimEnd() + '…';
+}
+
+let fitter: ResizeObserver | null = null;
+function labelFitter(): ResizeObserver {
+  fitter ??= new ResizeObserver((entries) => entries.forEach((entry) => fitLabel(entry.target as HTMLElement)));
+  return fitter;
+}
+
 export class TileView {
   readonly element: HTMLButtonElement;
   private readonly shadows: HTMLSpanElement[] = [];
   private readonly box = el('span', { class: 'tile-box' });
   private readonly inner = el('span', { class: 'tile-inner' });
   private readonly content = el('span', { class: 'tile-content' });
-  private readonly tile: Rgba;
   private readonly picture: string | null;
+  private readonly sheen: HTMLSpanElement | null = null;
+  // The computer's live values: a toggle's state, a statistic.
+  private live: Record<string, string> = {};
+  // The face for those: colour, label and glyph, and the value shown (streamdeck only).
+  private tile: Rgba;
+  private label: string;
+  private icon: string;
+  private value: string | null = null;
   private pressed = false;
   private state: TileState = 'default';
   private down: { id: number; x: number; y: number } | null = null;
@@ -126,6 +156,8 @@ export class TileView {
     private readonly themeName: string,
   ) {
     this.tile = tileColor(look.color);
+    this.label = look.label;
+    this.icon = look.icon;
     this.picture = look.picture ? pictureUrl(look.picture) : null;
     const theme = themeFor(themeName);
     this.element = el('button', { class: 'tile', attrs: { type: 'button', 'aria-label': look.label || 'Tile' } });
@@ -136,9 +168,8 @@ export class TileView {
       this.element.append(shadow);
     }
     if (theme.sheen) {
-      const sheen = el('span', { class: 'tile-sheen' });
-      sheen.style.backgroundImage = gradientCss(theme.sheen, this.tile, look.position);
-      this.inner.append(sheen);
+      this.sheen = el('span', { class: 'tile-sheen' });
+      this.inner.append(this.sheen);
     }
     if (theme.pattern) this.inner.append(patternLayer(look.position, resolveColor(theme.pattern, this.tile, look.position)));
     this.inner.append(this.content);
@@ -198,6 +229,15 @@ export class TileView {
     this.paint();
   }
 
+  // Draws the tile again only where its face or value changes with the new values.
+  setLive(live: Record<string, string>) {
+    const actionType = this.look.actionType ?? 'openApp';
+    const before = [toggleFace(actionType, this.live), liveValue(actionType, this.live)];
+    this.live = live;
+    const after = [toggleFace(actionType, live), liveValue(actionType, live)];
+    if (before[0] !== after[0] || before[1] !== after[1]) this.paint();
+  }
+
   private lockBadge(): HTMLElement {
     const badge = el('span', { class: 'tile-lock' });
     const { lockSize, lockGlyph, lockInset } = table.sizes;
@@ -209,6 +249,13 @@ export class TileView {
   }
 
   private paint() {
+    const actionType = this.look.actionType ?? 'openApp';
+    const face = toggleFace(actionType, this.live);
+    this.tile = face?.color ?? tileColor(this.look.color);
+    this.label = face?.label ?? this.look.label;
+    this.icon = face?.icon ?? this.look.icon;
+    this.value = liveValue(actionType, this.live);
+    this.element.setAttribute('aria-label', this.label || 'Tile');
     const box = this.paintBox();
     const theme = themeFor(this.themeName);
     const ink = inks(theme, box, this.tile, this.look.position);
@@ -260,7 +307,10 @@ export class TileView {
       s.backgroundClip = 'padding-box';
     }
     this.inner.style.inset = `${box.borderWidth}px`;
-    for (const layer of Array.from(this.inner.querySelectorAll<HTMLElement>('.tile-sheen'))) layer.style.borderRadius = radius(box.radius);
+    if (this.sheen && theme.sheen) {
+      this.sheen.style.borderRadius = radius(box.radius);
+      this.sheen.style.backgroundImage = gradientCss(theme.sheen, this.tile, position);
+    }
 
     return box;
   }
@@ -286,26 +336,44 @@ export class TileView {
       return [img];
     }
     if (kind === 'emoji') {
-      const face = el('span', { class: 'tile-emoji', text: emoji(this.look.icon), attrs: { 'aria-hidden': 'true' } });
+      const face = el('span', { class: 'tile-emoji', text: emoji(this.icon), attrs: { 'aria-hidden': 'true' } });
       face.style.fontSize = side(sizes.emoji);
       return [face];
     }
     if (kind === 'glow') {
-      const glow = el('span', { class: 'tile-glow' });
-      glow.style.setProperty('--glow', css(this.tile));
-      glow.style.setProperty('--glow-fade', css([this.tile[0], this.tile[1], this.tile[2], 0.6]));
-      const name = ligature(this.look.icon);
-      const under = glyphSpan(name, sizes.glow, [255, 255, 255, 1], 'glow-under');
-      const over = glyphSpan(name, sizes.glow, [255, 255, 255, 1], 'glow-over');
-      glow.append(under, over);
-      const label = el('span', { class: 'tile-label', text: this.look.label });
+      const label = el('span', { class: 'tile-label', text: this.label });
       label.style.fontSize = side(sizes.label);
+      label.dataset.full = this.label;
+      labelFitter().observe(label);
       const row = el('span', { class: 'tile-label-row' }, label);
       row.style.paddingBottom = side(sizes.labelGap);
-      return [el('span', { class: 'tile-centre' }, glow), row];
+      const centre = this.value !== null ? this.liveValue(ink.ink) : this.glowingGlyph();
+      return [el('span', { class: 'tile-centre' }, centre), row];
     }
-    const face = glyphSpan(ligature(this.look.icon), sizes.glyph, ink.glyph);
+    const face = glyphSpan(ligature(this.icon), sizes.glyph, ink.glyph);
     face.dataset.ink = 'glyph';
     return [face];
+  }
+
+  // The glyph lit in the tile's colour: wide glows under a white glyph that fades into the colour.
+  private glowingGlyph(): HTMLElement {
+    const glow = el('span', { class: 'tile-glow' });
+    glow.style.setProperty('--glow', css(this.tile));
+    glow.style.setProperty('--glow-fade', css([this.tile[0], this.tile[1], this.tile[2], 0.6]));
+    const name = ligature(this.icon);
+    glow.append(glyphSpan(name, table.sizes.glow, [255, 255, 255, 1], 'glow-under'),
+      glyphSpan(name, table.sizes.glow, [255, 255, 255, 1], 'glow-over'));
+    return glow;
+  }
+
+  // A live value (a statistic) under a faint glyph.
+  private liveValue(ink: Rgba): HTMLElement {
+    const glyph = glyphSpan(ligature(this.icon), table.sizes.liveGlyph, ink, 'live-glyph');
+    glyph.dataset.ink = 'ink';
+    const value = el('span', { class: 'tile-live-value', text: this.value ?? '' });
+    value.style.fontSize = side(table.sizes.liveValue);
+    value.style.color = css(ink);
+    value.dataset.ink = 'ink';
+    return el('span', { class: 'tile-live' }, glyph, value);
   }
 }

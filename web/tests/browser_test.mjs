@@ -1,15 +1,18 @@
 // Drives the companion's web page in Chromium with a phone's viewport and touch, against the real
 // companion on loopback. The page is opened from the web QR code on the companion's window (read off
 // the X display by zbarimg); a second page pairs with the code the companion printed in its terminal.
+// Text typed on the page's keyboard is read by a window of another program (the text sink).
 // Usage: node browser_test.mjs <port> <terminal log> <terminal input> <chromium> <launcher records>
+//        <text sink>
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { openSync, readFileSync, writeSync } from 'node:fs';
 import http from 'node:http';
 import puppeteer from 'puppeteer-core';
 
-const [port, logPath, inputPath, chromium, recordsPath] = [
-  Number(process.argv[2]), process.argv[3], process.argv[4], process.argv[5], process.argv[6]];
+const [port, logPath, inputPath, chromium, recordsPath, textSink] = [
+  Number(process.argv[2]), process.argv[3], process.argv[4], process.argv[5], process.argv[6],
+  process.argv[7]];
 const origin = `http://127.0.0.1:${port}`;
 const WAIT_MS = 15000;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -119,6 +122,13 @@ const launches = () => {
   }
 };
 
+// CORVANTA_WEB_SHOTS=<folder> keeps pictures of some screens for a look by eye.
+async function keepPicture(name) {
+  if (!process.env.CORVANTA_WEB_SHOTS) return;
+  await page.evaluate(() => document.fonts.ready);
+  await page.screenshot({ path: `${process.env.CORVANTA_WEB_SHOTS}/${name}.png` });
+}
+
 // One raw HTTP request; the status code of the answer.
 function rawStatus(path, headers) {
   return new Promise((resolve, reject) => {
@@ -201,11 +211,7 @@ try {
     const width = await page.$eval('.deck-page', (p) => p.getBoundingClientRect().width);
     assert.ok(Math.abs(width - 390) < 2, `a deck page is ${width} wide`);
     if (decks > 1) assert.equal(await page.$$eval('.dot', (d) => d.length), decks);
-    // CORVANTA_WEB_SHOTS=<folder> keeps a picture of the home for a look by eye.
-    if (process.env.CORVANTA_WEB_SHOTS) {
-      await page.evaluate(() => document.fonts.ready);
-      await page.screenshot({ path: `${process.env.CORVANTA_WEB_SHOTS}/home.png` });
-    }
+    await keepPicture('home');
   });
 
   await check('a tapped tile opens its application on the computer, once per tap, and its result shows', async () => {
@@ -315,6 +321,53 @@ try {
       timeout: WAIT_MS,
     });
     await page.tap('[data-tab="decks"]');
+  });
+
+  await check('text typed on the page\'s keyboard, and its keys, arrive in the focused window on the computer', async () => {
+    // A window of another program takes the input focus (from the companion's, which had it for the
+    // QR code) and writes down the text its keys make.
+    const typedPath = `${process.env.HOME}/typed.txt`;
+    const typed = () => {
+      try {
+        return readFileSync(typedPath, 'utf8');
+      } catch {
+        return '';
+      }
+    };
+    const sink = spawn(textSink, [typedPath], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let said = '';
+    let ended;
+    sink.stdout.on('data', (chunk) => { said += chunk; });
+    sink.stderr.on('data', (chunk) => { said += chunk; });
+    sink.on('exit', (code, signal) => { ended = `ended (${code ?? signal})`; });
+    sink.on('error', (error) => { ended = `did not start (${error.message})`; });
+    const explain = () => `the window received ${JSON.stringify(typed())}; the sink ${ended ?? 'runs'}: ${said}`;
+    try {
+      const focused = await until(() => (/^focused \d+$/m.test(said) ? true : ended ? false : undefined),
+        explain, WAIT_MS * 2);
+      assert.ok(focused, explain());
+      await page.tap('[data-tab="keyboard"]');
+      const field = await page.waitForSelector('.keyboard-field', { timeout: WAIT_MS });
+      await keepPicture('keyboard');
+      const text = 'Grüße, café 42 ✓';
+      await field.tap();
+      await page.keyboard.type(text);
+      assert.equal(await field.evaluate((f) => f.value), text);
+      await page.tap('.keyboard-keys .primary');
+      await until(() => (typed() === text ? true : undefined), explain, WAIT_MS * 2);
+      // The field is emptied for the next text, and Return is a key of its own.
+      assert.equal(await field.evaluate((f) => f.value), '');
+      await page.tap('.keyboard-keys ::-p-text(Return)');
+      await until(() => (typed() === `${text}\n` ? true : undefined), explain, WAIT_MS * 2);
+      // Backspace deletes backwards, and the bar's keys are the keys they name.
+      await page.tap('.keyboard-keys ::-p-text(Backspace)');
+      await page.tap('.keyboard-keys ::-p-text(Esc)');
+      await page.tap('.keyboard-keys [aria-label="Left"]');
+      await until(() => (typed() === `${text}\n<BackSpace><Escape><Left>` ? true : undefined), explain, WAIT_MS * 2);
+    } finally {
+      sink.kill();
+      await page.tap('[data-tab="decks"]');
+    }
   });
 
   await check('a page of another origin cannot open the link', async () => {

@@ -2,11 +2,13 @@
 # Starts the real companion under a pseudo-terminal with --pair-in-terminal, its window shown on an X
 # display of its own (Xvfb), in a network namespace of its own where only loopback is up (so the
 # address its QR code offers is 127.0.0.1), and drives its web page in Debian's Chromium as a phone
-# would. Its home holds a deck whose tile opens a recording launcher.
-# Usage: run_browser_test.sh <companion binary> <chromium>
+# would. Its home holds a deck whose tile opens a recording launcher; text typed on the page arrives
+# in a window of the text sink's.
+# Usage: run_browser_test.sh <companion binary> <chromium> <text sink>
 set -euo pipefail
 binary="$1"
 chromium="$2"
+text_sink="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if ! node "$here/../check_packages.mjs"; then
@@ -27,6 +29,10 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${CORVANTA_WEB_DISPLAY:-}" ]; then
 fi
 if [ ! -x "$binary" ]; then
   echo "No companion at $binary"
+  exit 1
+fi
+if [ ! -x "$text_sink" ]; then
+  echo "No text sink at $text_sink"
   exit 1
 fi
 
@@ -74,7 +80,7 @@ companion_platform=xcb
 source "$here/../../tests/support/companion_in_terminal.sh"
 
 if ! HOME="$home" XDG_CONFIG_HOME="$home/config" \
-  node "$here/browser_test.mjs" "$port" "$log" "$keys" "$chromium" "$records"; then
+  node "$here/browser_test.mjs" "$port" "$log" "$keys" "$chromium" "$records" "$text_sink"; then
   print_companion_log
   exit 1
 fi

@@ -14,6 +14,7 @@ holder.style.width = `${side}px`;
 // The samples are stored tiles, as the app reads them; the page takes the picture out of the config.
 const sample = JSON.parse(params.get('sample') ?? '{}');
 const view = new TileView({ ...sample, picture: sample.actionConfig?.customImageBase64 }, params.get('theme') ?? 'default');
+if (sample.live) view.setLive(sample.live);
 holder.append(view.element);
 document.body.append(holder);
 void document.fonts.ready.then(() => document.body.setAttribute('data-ready', 'true'));

@@ -22,22 +22,24 @@ int nonNegativeRemainder(int value, int modulus) {
 
 }  // namespace
 
-ToggleFace toggleFace(const QString& actionType, const QVariantMap& liveData) {
-    if (actionType == u"muteMic") {
-        const bool on = flag(liveData, actionType) == u"true";
-        return on ? ToggleFace{true, true, u"Unmute Mic"_s, u"micOff"_s}
-                  : ToggleFace{true, false, u"Mute Mic"_s, u"mic"_s};
-    }
-    if (actionType == u"toggleCamera") {
+const QList<ToggleRule>& toggleRules() {
+    static const QList<ToggleRule> rules{
+        {u"muteMic"_s, false, {true, true, u"Unmute Mic"_s, u"micOff"_s}, {true, false, u"Mute Mic"_s, u"mic"_s}},
         // The camera counts as on until the computer says otherwise.
-        const bool on = flag(liveData, actionType) != u"false";
-        return on ? ToggleFace{true, true, u"Camera Off"_s, u"video"_s}
-                  : ToggleFace{true, false, u"Camera On"_s, u"videoOff"_s};
-    }
-    if (actionType == u"toggleRecording") {
-        const bool on = flag(liveData, actionType) == u"true";
-        return on ? ToggleFace{true, true, u"Stop Recording"_s, u"stop"_s, true, QColor::fromRgba(0xFFFF6B5A)}
-                  : ToggleFace{true, false, u"Start Recording"_s, u"video"_s};
+        {u"toggleCamera"_s, true, {true, true, u"Camera Off"_s, u"video"_s}, {true, false, u"Camera On"_s, u"videoOff"_s}},
+        {u"toggleRecording"_s, false,
+         {true, true, u"Stop Recording"_s, u"stop"_s, true, QColor::fromRgba(0xFFFF6B5A)},
+         {true, false, u"Start Recording"_s, u"video"_s}},
+    };
+    return rules;
+}
+
+ToggleFace toggleFace(const QString& actionType, const QVariantMap& liveData) {
+    for (const ToggleRule& rule : toggleRules()) {
+        if (rule.actionType != actionType) continue;
+        const QString value = flag(liveData, actionType);
+        const bool on = rule.onUnlessFalse ? value != u"false" : value == u"true";
+        return on ? rule.on : rule.off;
     }
     return {};
 }

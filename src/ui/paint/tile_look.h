@@ -34,6 +34,16 @@ public:
     bool operator==(const ToggleFace&) const = default;
 };
 
+// A toggle tile's two faces; the live value under its action type's name says which shows: "true"
+// for on, or, with onUnlessFalse, anything but "false".
+struct ToggleRule {
+    QString actionType;
+    bool onUnlessFalse = false;
+    ToggleFace on;
+    ToggleFace off;
+};
+const QList<ToggleRule>& toggleRules();
+
 // The tables that every drawing of a deck tile shares (the phone's tiles and the designer's mock-up).
 ToggleFace toggleFace(const QString& actionType, const QVariantMap& liveData);
 // The live value a tile shows, keyed by its action type's name; toggles carry flags, not values.

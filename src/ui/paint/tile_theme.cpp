@@ -174,7 +174,7 @@ QVariantMap tileContentSizes() {
     return {{u"glyph"_s, 0.5},    {u"emoji"_s, 0.5},     {u"glow"_s, 0.45},    {u"feedback"_s, 0.6},
             {u"spinner"_s, 0.4},  {u"picture"_s, 0.9},   {u"appIcon"_s, 0.9},  {u"label"_s, 0.14},
             {u"labelGap"_s, 0.1}, {u"lockSize"_s, 18},   {u"lockGlyph"_s, 11}, {u"lockInset"_s, 12},
-            {u"pressedScale"_s, 0.96}};
+            {u"liveGlyph"_s, 0.25}, {u"liveValue"_s, 0.25}, {u"pressedScale"_s, 0.96}};
 }
 
 QVariantMap resolvedTileLook(const TileTheme& theme, const QColor& tileColor, int position, bool pressed,

@@ -76,7 +76,7 @@ const TileTheme& unknownTileTheme();
 const TileTheme& tileTheme(const QString& name);
 
 // The sizes of what a tile shows, as fractions of its side ("glyph", "emoji", "glow", "feedback",
-// "spinner", "picture", "appIcon", "label", "labelGap") or in pixels ("lockSize", "lockGlyph",
+// "spinner", "picture", "appIcon", "label", "labelGap", "liveGlyph", "liveValue") or in pixels ("lockSize", "lockGlyph",
 // "lockInset"), and the scale of a pressed tile ("pressedScale").
 QVariantMap tileContentSizes();
 

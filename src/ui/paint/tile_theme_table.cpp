@@ -90,6 +90,21 @@ QJsonObject tileColorsJson() {
             {u"fallback"_s, QJsonObject{{u"fill"_s, rgba(fallback.fill)}, {u"foreground"_s, rgba(fallback.foreground)}}}};
 }
 
+QJsonObject faceJson(const ToggleFace& face) {
+    QJsonObject out{{u"label"_s, face.label}, {u"icon"_s, face.icon}};
+    if (face.hasColor) out.insert(u"color"_s, rgba(face.color));
+    return out;
+}
+
+QJsonObject togglesJson() {
+    QJsonObject toggles;
+    for (const ToggleRule& rule : toggleRules())
+        toggles.insert(rule.actionType, QJsonObject{{u"onUnlessFalse"_s, rule.onUnlessFalse},
+                                                    {u"on"_s, faceJson(rule.on)},
+                                                    {u"off"_s, faceJson(rule.off)}});
+    return toggles;
+}
+
 }  // namespace
 
 QJsonObject tileThemeTable() {
@@ -118,6 +133,7 @@ QJsonObject tileThemeTable() {
         {u"emoji"_s, emoji},
         {u"fallbackEmoji"_s, emojiForIcon({})},
         {u"sizes"_s, QJsonObject::fromVariantMap(tileContentSizes())},
+        {u"toggles"_s, togglesJson()},
         {u"window"_s, QJsonObject{{u"background"_s, rgba(window.background)},
                                   {u"surface"_s, rgba(window.surface)},
                                   {u"raised"_s, rgba(window.raised)},
