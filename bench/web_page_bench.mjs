@@ -20,10 +20,12 @@
 // Environment: TAPS (per side, default 40), WARMUP (5), PAUSE_MS (200, after each tap's action),
 // DRAG_MS (2000), STEP_MS (4), DRAGS (5), RELOADS (7); ONLY=tap,weight,drag,tti measures those
 // alone. For diagnosis: DIAG_TRACE=<file> writes a Chromium trace of five taps on the page,
-// DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }'), and
+// DIAG_CSS='<rules>' adds a style sheet to the page (e.g. '* { transition: none !important }'),
+// DIAG_JS='<script>' runs a script in the page before the page's own, and
 // DIAG_PERF=<prefix> records the taps system-wide with perf (scheduler switches and wake-ups, process
-// forks and execs, socket sends and receipts, on CLOCK_MONOTONIC) to <prefix>.data, and each tap's
-// moments to <prefix>.taps.json, for bench/web_page_tap_timeline.py.
+// forks and execs, socket sends and receipts, on CLOCK_MONOTONIC) to <prefix>.data and each tap's
+// moments to <prefix>.taps.json, for bench/web_page_tap_timeline.mjs; with DIAG_SAMPLE=1 also the
+// companion's call chains sampled at 10 kHz to <prefix>.companion.data (perf script reads them).
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, openSync, readFileSync, rmSync, writeFileSync, writeSync } from 'node:fs';
@@ -168,11 +170,18 @@ async function startPerf(prefix) {
   const perf = spawn('perf', ['record', '-q', '-k', 'CLOCK_MONOTONIC', '-a', ...events.flatMap((e) => ['-e', e]), '-o', `${prefix}.data`],
     { stdio: 'ignore' });
   const exited = new Promise((resolve) => perf.on('exit', resolve));
+  // What the companion's threads do, sampled with their call chains.
+  const companion = process.env.DIAG_SAMPLE && process.env.DIAG_COMPANION_PID;
+  const sampler = companion && spawn('perf', ['record', '-q', '-k', 'CLOCK_MONOTONIC', '-e', 'cpu-clock', '-F', '10000', '--call-graph', 'dwarf,16384',
+    '-p', companion, '-o', `${prefix}.companion.data`], { stdio: 'ignore' });
+  const sampled = sampler && new Promise((resolve) => sampler.on('exit', resolve));
   await sleep(1000);
   return {
     async stop() {
       perf.kill('SIGINT');
+      sampler?.kill('SIGINT');
       await exited;
+      await sampled;
       writeFileSync(`${prefix}.taps.json`, JSON.stringify(diagTaps));
     },
   };
@@ -217,6 +226,9 @@ try {
       document.head.append(style);
     }), process.env.DIAG_CSS);
   }
+  // Diagnosis only: a script of one's own run in the page before its own, to see what a behaviour
+  // costs the tap (e.g. a tile's touchend cancelled so that no tap gesture or click follows the lift).
+  if (process.env.DIAG_JS) await page.evaluateOnNewDocument(process.env.DIAG_JS);
   // What the page does, seen from inside it: pointer ups and moves, frames put on the link, when the paired home
   // became usable.
   await page.evaluateOnNewDocument(() => {
@@ -586,6 +598,8 @@ if (results.tap) {
   out(`  the page and companion share (web from pointerup minus both bare limits) p50 ${f(share(0.5), 2)} ms p95 ${f(share(0.95), 2)} ms,`);
   out(`    p50/native ${f(share(0.5) / nativeP50, 2)}x p95/native ${f(share(0.95) / nativeP95, 2)}x, p50/(1.2 native) ${f(share(0.5) / (1.2 * nativeP50), 2)}x p95/(1.2 native) ${f(share(0.95) / (1.2 * nativeP95), 2)}x;`);
   out(`  (the finger rests ${HOLD_MS} ms on the tile before it lifts)`);
+  out('  (the browser and the companion share this machine\'s processors: the page redrawing after its send slows the');
+  out('   companion\'s start of the action, which a phone drawing on its own processor would not; DIAG_PERF splits it)');
   out(`  (the web page's clock to CLOCK_MONOTONIC within ${f(t.clockError, 3)} ms; it moved ${f(t.clockDrift, 3)} ms over a batch at most)`);
   out();
 }

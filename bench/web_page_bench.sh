@@ -43,9 +43,22 @@ computer_name=BENCH-RIG
 source "$root/tests/support/companion_in_terminal.sh"
 trap 'stop_companion; rm -rf "$stand_in"' EXIT
 
+# Diagnosis only: DIAG_PIN=1 keeps the computer's side (the companion and the actions it starts) on
+# processor 1 and the phone's side (this script's harness, Chromium, the native peer) on processor 0,
+# as if they were two machines. Under DIAG_PERF the companion's id goes to web_page_bench.mjs, whose
+# DIAG_SAMPLE=1 samples its call chains.
+pin=()
+if [ -n "${DIAG_PIN:-}" ] || [ -n "${DIAG_PERF:-}" ]; then
+  companion_pid="$(pgrep -P "$terminal" | head -n1)"
+  export DIAG_COMPANION_PID="$companion_pid"
+  if [ -n "${DIAG_PIN:-}" ]; then
+    taskset -a -p -c 1 "$companion_pid" >/dev/null
+    pin=(taskset -c 0)
+  fi
+fi
 served="$(dirname "$binary")/web"
 tile_table="$(dirname "$binary")/../../web/tile_themes.json"
-if ! HOME="$home" XDG_CONFIG_HOME="$home/config" node "$root/bench/web_page_bench.mjs" "$port" "$log" "$keys" "$chromium" \
+if ! HOME="$home" XDG_CONFIG_HOME="$home/config" "${pin[@]}" node "$root/bench/web_page_bench.mjs" "$port" "$log" "$keys" "$chromium" \
   "$peers/web_page_native_peer" "$CORVANTA_BENCH_ACTIONS" "$served" "$tile_table"; then
   print_companion_log
   exit 1
