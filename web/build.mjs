@@ -5,6 +5,7 @@ import { build } from 'esbuild';
 import { cpSync, existsSync, mkdirSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { tileTablePlugin } from './tile_table/esbuild_plugin.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const at = process.argv.indexOf('--outdir');
@@ -19,13 +20,6 @@ if (!tileTable || !existsSync(tileTable)) {
   console.error('build.mjs: --tile-table <file> must name the tile theme table; the CMake target corvanta_web writes it');
   process.exit(2);
 }
-// `import table from 'tile-themes'` reads the generated table.
-const tileTablePlugin = {
-  name: 'tile-themes',
-  setup(b) {
-    b.onResolve({ filter: /^tile-themes$/ }, () => ({ path: tileTable }));
-  },
-};
 
 rmSync(outdir, { recursive: true, force: true });
 mkdirSync(outdir, { recursive: true });
@@ -39,7 +33,7 @@ const result = await build({
   minify: true,
   legalComments: 'linked',
   logLevel: 'warning',
-  plugins: [tileTablePlugin],
+  plugins: [tileTablePlugin(tileTable)],
   metafile: Boolean(metafile),
   external: external ? [external] : [],
 });

@@ -8,6 +8,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { build } from 'esbuild';
 import puppeteer from 'puppeteer-core';
+import { tileTablePlugin } from '../tile_table/esbuild_plugin.mjs';
 
 const [nativeTool, chromium, tileTable, work] = process.argv.slice(2).map((arg) => resolve(arg));
 const here = dirname(fileURLToPath(import.meta.url));
@@ -42,7 +43,7 @@ await build({
   bundle: true,
   format: 'iife',
   logLevel: 'warning',
-  plugins: [{ name: 'tile-themes', setup: (b) => b.onResolve({ filter: /^tile-themes$/ }, () => ({ path: tileTable })) }],
+  plugins: [tileTablePlugin(tileTable)],
 });
 cpSync(join(here, '../static/app.css'), join(pageDir, 'app.css'));
 const font = '/usr/share/fonts/woff/material-design-icons-iconfont';
